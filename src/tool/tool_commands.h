@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace quillmap {
+
+class TBaseKeyService;
+
+// Exit codes of quillmap-tool.
+inline constexpr int ToolOk = 0;
+inline constexpr int ToolFindings = 1;
+inline constexpr int ToolUsage = 2;
+
+// Each command writes its result to out and its complaints to err and returns the exit code.
+int ToolKeys(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolDetect(QTextStream& out, QTextStream& err);
+int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The service given has its catalogue and default layers loaded and the keyboard layout set.
+void ToolFmtLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+int ToolCheckLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+void ToolShowLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+void ToolFmtLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+int ToolCheckLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+void ToolShowLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out);
+
+} // namespace quillmap
