@@ -1,0 +1,77 @@
+// quillmap: the desktop configuration program of the keyboard.
+#include "platform/u_volumes.h"
+#include "session/u_const.h"
+#include "session/u_messages.h"
+#include "session/u_vdrive.h"
+#include "ui/main/u_form_main.h"
+#include "ui/main/u_user_dialog.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+
+namespace {
+
+// The windows name Windows font families; these stand in for them here.
+void RegisterFontSubstitutions() {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"),
+                                                                QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Cambria Math"),
+        {QStringLiteral("Symbola"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
+}
+
+// The developer heap trace: a line with the command line, appended to trace.log in the working folder.
+void StartHeapTrace(const QStringList& arguments) {
+    QFile trace(QStringLiteral("trace.log"));
+    if (!trace.open(QIODevice::Append))
+        return;
+    QString line;
+    for (const QString& argument : arguments)
+        line += argument + u' ';
+    trace.write(line.toLocal8Bit() + '\n');
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmap App"));
+    RegisterFontSubstitutions();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configuration program of the keyboard"));
+    parser.addHelpOption();
+    const QCommandLineOption vdriveOption(
+        QStringLiteral("vdrive"), QStringLiteral("Use DIR as the v-Drive root."), QStringLiteral("DIR"));
+    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Start in demo mode."));
+    parser.addOption(vdriveOption);
+    parser.addOption(demoOption);
+    parser.process(app);
+
+    using namespace quillmap;
+    SetVolumeSource(std::make_shared<TSystemVolumeSource>());
+    SetTraceHandler(
+        [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); });
+    SetErrorMessageHandler([](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
+
+    AppName = QStringLiteral("Quillmap App");
+    InitialiseSession(QCoreApplication::applicationDirPath(), parser.value(vdriveOption));
+    TraceMessage(QStringLiteral("App Start"));
+    if (DevMode)
+        StartHeapTrace(QCoreApplication::arguments());
+    KeyboardModel = 4;
+    if (parser.isSet(demoOption))
+        DemoMode = true;
+
+    TFormMain form;
+    if (form.StartupFailed)
+        return 0;
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace quillmap {
+
+// The local time, replaceable so that tests get fixed report names and time stamps.
+QDateTime CurrentLocalTime();
+void SetClock(std::function<QDateTime()> clock);
+
+} // namespace quillmap

@@ -1,0 +1,396 @@
+#include "session/u_file_service.h"
+
+#include "session/u_clock.h"
+#include "session/u_error_log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace quillmap {
+
+namespace {
+
+const char* const MessageKeys[] = {"app_intro_msg",    "saveas_msg",      "save_msg",  "savelighting_msg",
+                                   "savesettings_msg", "multiplay_msg",   "speed_msg", "copy_macro_msg",
+                                   "reset_key_msg",    "windowscombo_msg"};
+constexpr int MessageKeyCount = sizeof(MessageKeys) / sizeof(MessageKeys[0]);
+
+QString CustomColourKey(int index) {
+    return QStringLiteral("cust_color_%1").arg(index);
+}
+
+QByteArray JoinLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toLatin1();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Makes the rename of a committed file durable; QSaveFile does not sync the folder itself.
+bool SyncFolder(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+QString ReportFileError(const QString& text, const QString& systemMessage) {
+    WriteErrorLog({QStringLiteral("EInOutError"), systemMessage}, false, text, QString());
+    return text;
+}
+
+// Replaces the first line FindSettingLine finds for key, or puts the new line where the caller says.
+void PutSettingLine(QStringList& lines, const QString& key, const QString& line, bool insertAtTop) {
+    const int index = FindSettingLine(key, lines);
+    if (index >= 0)
+        lines[index] = line;
+    else if (insertAtTop)
+        lines.insert(0, line);
+    else
+        lines.append(line);
+}
+
+// The custom colour keys share beginnings (cust_color_1 and cust_color_10), so their line is the one
+// whose key is exactly this one; a substring match would overwrite another colour's line.
+int FindColourLine(const QString& key, const QStringList& lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString lower = AsciiLower(lines[i]);
+        if (lower.startsWith(key) && (lower.size() == key.size() || !lower[key.size()].isDigit()))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TFileService::TFileService() {
+    CustomColours.fill(NoColour);
+    AppVersion.Text = ProgramVersion();
+    AppVersion.Numbers = ParseVersion(AppVersion.Text);
+}
+
+bool TFileService::FileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+QString TFileService::LoadFile(const QString& path, QStringList& lines) {
+    if (!FileExists(path))
+        return path + QStringLiteral(" not found");
+    lines.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") +
+                                   file.errorString(),
+                               file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") +
+                                   file.errorString(),
+                               file.errorString());
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            // The last line counts unless the file ended with a line break; an empty file is one empty line.
+            if (start < bytes.size() || lines.isEmpty())
+                lines.append(QString::fromLatin1(bytes.mid(start)));
+            break;
+        }
+        qsizetype length = end - start;
+        if (length > 0 && bytes[end - 1] == '\r')
+            --length;
+        lines.append(QString::fromLatin1(bytes.constData() + start, length));
+        start = end + 1;
+    }
+    return QString();
+}
+
+QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing) {
+    if (!createIfMissing && !FileExists(path))
+        return path + QStringLiteral(" not found");
+    const QByteArray bytes = JoinLines(lines);
+    auto fail = [&](const QString& systemMessage) {
+        return ReportFileError(QStringLiteral("Error saving file: ") + path + QStringLiteral(", ") +
+                                   systemMessage,
+                               systemMessage);
+    };
+
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        return fail(message);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    if (!SyncFolder(path))
+        return fail(QStringLiteral("The folder could not be synchronised"));
+
+    // Only what reads back as written counts as saved.
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly))
+        return fail(check.errorString());
+    if (check.readAll() != bytes)
+        return fail(QStringLiteral("The file does not read back as written"));
+    return QString();
+}
+
+QString TFileService::LoadStateSettings() {
+    const QString path = StateSettingsPath();
+    if (!FileExists(path))
+        return QStringLiteral("State.txt configuration file not found");
+    QStringList lines;
+    const QString error = LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+
+    auto valueOf = [](const QString& line, QLatin1String key, QString& value) {
+        if (!line.startsWith(key))
+            return false;
+        value = line.mid(key.size() + 1);
+        return true;
+    };
+    for (const QString& raw : lines) {
+        const QString line = AsciiLower(raw);
+        QString value;
+        if (valueOf(line, QLatin1String("startup_file"), value)) {
+            State.StartupFile = value;
+            State.Profile = ProfileFromFileName(value);
+            State.LayoutFile = QStringLiteral("layout%1.txt").arg(State.Profile);
+            State.LightingFile = QStringLiteral("led%1.txt").arg(State.Profile);
+        } else if (valueOf(line, QLatin1String("status_play_speed"), value)) {
+            State.StatusPlaySpeed = IntOrDefault(value, -1);
+        } else if (valueOf(line, QLatin1String("macro_speed"), value)) {
+            State.MacroSpeed = IntOrDefault(value, -1);
+        } else if (valueOf(line, QLatin1String("v_drive"), value)) {
+            State.VDriveAuto = value == u"auto";
+        } else if (valueOf(line, QLatin1String("game_mode"), value)) {
+            State.GameMode = value == u"on";
+        } else if (valueOf(line, QLatin1String("program_key_lock"), value)) {
+            State.ProgramKeyLock = value == u"on";
+        }
+    }
+    return QString();
+}
+
+QString TFileService::SaveStateSettings() {
+    const QString path = StateSettingsPath();
+    if (!FileExists(path))
+        return QStringLiteral("State.txt configuration file not found");
+    QStringList lines;
+    const QString error = LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+
+    const QString profile = QString::number(State.Profile);
+    PutSettingLine(lines, QStringLiteral("startup_file"),
+                   QStringLiteral("startup_file=layout") + profile + ".txt", true);
+    PutSettingLine(lines, QStringLiteral("led_mode"), QStringLiteral("led_mode=led") + profile + ".txt",
+                   true);
+    PutSettingLine(lines, QStringLiteral("status_play_speed"),
+                   QStringLiteral("status_play_speed=") + QString::number(State.StatusPlaySpeed), true);
+    PutSettingLine(lines, QStringLiteral("macro_speed"),
+                   QStringLiteral("macro_speed=") + QString::number(State.MacroSpeed), true);
+    PutSettingLine(lines, QStringLiteral("v_drive"),
+                   QStringLiteral("v_drive=") + (State.VDriveAuto ? "auto" : "manual"), false);
+    PutSettingLine(lines, QStringLiteral("game_mode"),
+                   QStringLiteral("game_mode=") + (State.GameMode ? "ON" : "OFF"), false);
+    return SaveFile(path, lines, false);
+}
+
+bool* TFileService::MessageFlag(int index) {
+    bool* const flags[] = {&HideAppIntro,        &HideSaveAsMsg,      &HideSaveMsg,  &HideSaveLightingMsg,
+                           &HideSaveSettingsMsg, &HideMultiplayMsg,   &HideSpeedMsg, &HideCopyMacroMsg,
+                           &HideResetKeyMsg,     &HideWindowsComboMsg};
+    return flags[index];
+}
+
+QString TFileService::LoadAppSettings() {
+    CustomColours.fill(NoColour);
+    const QString path = AppSettingsPath();
+    if (!FileExists(path))
+        return QString();
+    QStringList lines;
+    const QString error = LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+
+    for (const QString& raw : lines) {
+        const QString line = AsciiLower(raw);
+        // The longest key the line starts with owns it, so cust_color_10 is never taken for cust_color_1.
+        int bestLength = 0;
+        int flagIndex = -1;
+        int colourIndex = 0;
+        for (int i = 0; i < MessageKeyCount; ++i) {
+            const QLatin1String key(MessageKeys[i]);
+            if (key.size() > bestLength && line.startsWith(key)) {
+                bestLength = static_cast<int>(key.size());
+                flagIndex = i;
+                colourIndex = 0;
+            }
+        }
+        for (int n = 1; n <= CustomColourCount; ++n) {
+            const QString key = CustomColourKey(n);
+            if (key.size() > bestLength && line.startsWith(key)) {
+                bestLength = static_cast<int>(key.size());
+                flagIndex = -1;
+                colourIndex = n;
+            }
+        }
+        if (bestLength == 0)
+            continue;
+        const QString value = line.mid(bestLength + 1);
+        if (flagIndex >= 0)
+            *MessageFlag(flagIndex) = value == u"on";
+        else
+            CustomColours[colourIndex - 1] = TextToColour(value, NoColour);
+    }
+    return QString();
+}
+
+QString TFileService::SaveAppSettings() {
+    const QString path = AppSettingsPath();
+    QStringList lines;
+    if (FileExists(path)) {
+        const QString error = LoadFile(path, lines);
+        if (!error.isEmpty())
+            return error;
+    }
+    for (int i = 0; i < MessageKeyCount; ++i) {
+        const QString key = QLatin1String(MessageKeys[i]);
+        PutSettingLine(lines, key, key + u'=' + (*MessageFlag(i) ? "on" : "off"), false);
+    }
+    for (int n = 1; n <= CustomColourCount; ++n) {
+        const int colour = CustomColours[n - 1];
+        if (colour == NoColour)
+            continue;
+        const QString key = CustomColourKey(n);
+        const QString line = key + u'=' + ColourToText(colour);
+        const int index = FindColourLine(key, lines);
+        if (index >= 0)
+            lines[index] = line;
+        else
+            lines.append(line);
+    }
+    return SaveFile(path, lines, true);
+}
+
+QString TFileService::LoadVersion() {
+    const QString path = VersionPath();
+    if (!FileExists(path))
+        return QStringLiteral("Version.txt file not found");
+    QStringList lines;
+    const QString error = LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+    for (const QString& raw : lines) {
+        const QString line = AsciiLower(raw);
+        if (line.startsWith(QLatin1String("model name"))) {
+            ModelName = line.mid(11).trimmed();
+        } else if (line.startsWith(QLatin1String("kbd firmware"))) {
+            KbdFirmware.Text = line.mid(13).trimmed();
+            KbdFirmware.Numbers = ParseVersion(KbdFirmware.Text);
+        } else if (line.startsWith(QLatin1String("led firmware"))) {
+            LedFirmware.Text = line.mid(13).trimmed();
+            LedFirmware.Numbers = ParseVersion(LedFirmware.Text);
+        }
+    }
+    return QString();
+}
+
+int TFileService::ProfileFromFileName(const QString& name) {
+    QString base = QFileInfo(name).fileName();
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot >= 0)
+        base.truncate(dot);
+    const int digit = FirstDigitPos(base);
+    if (digit < 0)
+        return 0;
+    // A name such as layout1a.txt is not a profile number: 0, like a name without digits.
+    return IntOrDefault(QStringView(base).mid(digit - 1), 0);
+}
+
+void TFileService::SetCustomColour(int index, int colour) {
+    if (index >= 1 && index <= CustomColourCount)
+        CustomColours[index - 1] = colour;
+}
+
+int TFileService::CustomColour(int index) const {
+    return index >= 1 && index <= CustomColourCount ? CustomColours[index - 1] : NoColour;
+}
+
+bool TFileService::KbdFirmwareAtLeast(int major, int minor, int patch) const {
+    return VersionAtLeast(KbdFirmware.Numbers, {major, minor, patch});
+}
+
+bool TFileService::LedFirmwareAtLeast(int major, int minor, int patch) const {
+    return VersionAtLeast(LedFirmware.Numbers, {major, minor, patch});
+}
+
+bool TFileService::KbdFirmwareBelow(int major, int minor, int patch) const {
+    return VersionBelow(KbdFirmware.Numbers, {major, minor, patch});
+}
+
+bool TFileService::LedFirmwareBelow(int major, int minor, int patch) const {
+    return VersionBelow(LedFirmware.Numbers, {major, minor, patch});
+}
+
+bool TFileService::AppVersionBelow(int major, int minor, int patch) const {
+    return VersionBelow(AppVersion.Numbers, {major, minor, patch});
+}
+
+QStringList TFileService::BuildDiagnostics() const {
+    QStringList result;
+    result << QStringLiteral("Diagnostic file, ") +
+                  CurrentLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+           << QString();
+    QList<QPair<QString, QString>> sections = {
+        {QStringLiteral("version.txt"), VersionPath()},
+        {QStringLiteral("kbd_settings.txt"), StateSettingsPath()},
+        {QStringLiteral("app_settings.txt"), AppSettingsPath()},
+    };
+    for (int n = 1; n <= 9; ++n) {
+        const QString name = QStringLiteral("layout%1.txt").arg(n);
+        sections.append({name, LayoutsFolder + name});
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const QString name = QStringLiteral("led%1.txt").arg(n);
+        sections.append({name, LightingFolder + name});
+    }
+    for (const auto& [title, path] : sections) {
+        result << title << QStringLiteral("--------------");
+        QStringList lines;
+        const QString error = LoadFile(path, lines);
+        if (error.isEmpty())
+            result << lines;
+        else
+            result << error;
+        result << QString();
+    }
+    return result;
+}
+
+} // namespace quillmap

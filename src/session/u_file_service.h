@@ -1,0 +1,80 @@
+#pragma once
+
+#include "session/u_const.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quillmap {
+
+// A firmware or program version as read: its text and its three numbers.
+struct TVersionInfo {
+    QString Text;
+    TVersionNumbers Numbers{0, 0, 0};
+};
+
+inline constexpr int CustomColourCount = 12;
+
+// The only reader and writer of the settings, preferences and version files; also the generic
+// line-based file access every other file goes through.
+class TFileService {
+public:
+    TFileService();
+
+    static bool FileExists(const QString& path);
+    // Lines are taken byte for byte (Latin-1); an empty file gives one empty line.
+    static QString LoadFile(const QString& path, QStringList& lines);
+    // Every line is written followed by CR LF, atomically: a failed write leaves the old file intact.
+    static QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing);
+
+    QString LoadStateSettings();
+    QString SaveStateSettings();
+    QString LoadAppSettings();
+    QString SaveAppSettings();
+    QString LoadVersion();
+    static int ProfileFromFileName(const QString& name);
+
+    void SetCustomColour(int index, int colour);
+    int CustomColour(int index) const;
+
+    void SetProfile(int value) { State.Profile = value; }
+    void SetMacroSpeed(int value) { State.MacroSpeed = value; }
+    void SetStatusPlaySpeed(int value) { State.StatusPlaySpeed = value; }
+    void SetGameMode(bool value) { State.GameMode = value; }
+
+    bool KbdFirmwareAtLeast(int major, int minor, int patch) const;
+    bool LedFirmwareAtLeast(int major, int minor, int patch) const;
+    bool KbdFirmwareBelow(int major, int minor, int patch) const;
+    bool LedFirmwareBelow(int major, int minor, int patch) const;
+    bool AppVersionBelow(int major, int minor, int patch) const;
+
+    QStringList BuildDiagnostics() const;
+
+    static QString StateSettingsPath() { return SettingsFolder + QStringLiteral("kbd_settings.txt"); }
+    static QString AppSettingsPath() { return SettingsFolder + QStringLiteral("app_settings.txt"); }
+    static QString VersionPath() { return FirmwareFolder + QStringLiteral("version.txt"); }
+
+    TStateSettings State;
+    bool HideAppIntro = false;
+    bool HideSaveAsMsg = false;
+    bool HideSaveMsg = false;
+    bool HideSaveLightingMsg = false;
+    bool HideSaveSettingsMsg = false;
+    bool HideMultiplayMsg = false;
+    bool HideSpeedMsg = false;
+    bool HideCopyMacroMsg = false;
+    bool HideResetKeyMsg = false;
+    bool HideWindowsComboMsg = false;
+    std::array<int, CustomColourCount> CustomColours;
+    TVersionInfo KbdFirmware;
+    TVersionInfo LedFirmware;
+    QString ModelName;
+    TVersionInfo AppVersion;
+
+private:
+    bool* MessageFlag(int index);
+};
+
+} // namespace quillmap

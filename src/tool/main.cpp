@@ -1,0 +1,122 @@
+// quillmap-tool: the program's own readers and writers for the v-Drive's text files.
+#include "formats/u_base_key_service.h"
+#include "formats/u_keyboard_layout.h"
+#include "platform/u_volumes.h"
+#include "session/u_file_service.h"
+#include "session/u_vdrive.h"
+#include "tool/tool_commands.h"
+
+#include <QCoreApplication>
+#include <QStringConverter>
+
+namespace quillmap {
+namespace {
+
+const char Usage[] = "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
+                     "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
+                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n";
+
+bool IsLayoutId(const QString& id) {
+    if (id.size() != 8)
+        return false;
+    for (const QChar c : id) {
+        if (!c.isDigit() && !(c.toLower() >= u'a' && c.toLower() <= u'f'))
+            return false;
+    }
+    return true;
+}
+
+// Reads FILE for fmt, check and show; the service gets the catalogue, the built-in layers and the layout.
+int RunFileCommand(const QString& command, const QStringList& args, const QString& layoutId, QTextStream& out,
+                   QTextStream& err) {
+    const bool isFmt = command == u"fmt";
+    if (args.size() != (isFmt ? 2 : 1) || (isFmt && args[0] != u"layout" && args[0] != u"lighting")) {
+        err << Usage;
+        return ToolUsage;
+    }
+    const QString path = args.last();
+    QStringList lines;
+    if (!TFileService::FileExists(path)) {
+        err << path << " not found\n";
+        return ToolUsage;
+    }
+    const QString error = TFileService::LoadFile(path, lines);
+    if (!error.isEmpty()) {
+        err << error << "\n";
+        return ToolUsage;
+    }
+
+    TBaseKeyService service;
+    service.SetKeyboardLayout(KeyboardLayoutForId(layoutId));
+    service.LoadKeyCatalogue();
+    service.LoadDefaultLayers(0);
+
+    // File content is bytes: written back as Latin-1, like the program writes it.
+    out.setEncoding(QStringConverter::Latin1);
+    if (isFmt) {
+        if (args[0] == u"layout")
+            ToolFmtLayout(service, lines, out);
+        else
+            ToolFmtLighting(service, lines, out);
+        return ToolOk;
+    }
+    const bool lighting = TBaseKeyService::IsLightingText(lines);
+    if (!lighting && !service.IsLayoutText(lines)) {
+        out << path << ": neither a layout nor a lighting file\n";
+        return ToolFindings;
+    }
+    if (command == u"check") {
+        out << path << ": " << (lighting ? "lighting file" : "layout file") << "\n";
+        return lighting ? ToolCheckLighting(service, lines, out) : ToolCheckLayout(service, lines, out);
+    }
+    if (lighting)
+        ToolShowLighting(service, lines, out);
+    else
+        ToolShowLayout(service, lines, out);
+    return ToolOk;
+}
+
+int Run(QStringList args, QTextStream& out, QTextStream& err) {
+    QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
+    if (args.size() >= 2 && args[0] == u"--keyboard-layout") {
+        if (!IsLayoutId(args[1])) {
+            err << "--keyboard-layout takes 8 hexadecimal digits, such as 00000407\n";
+            return ToolUsage;
+        }
+        layoutId = args[1].toUpper();
+        args = args.mid(2);
+    }
+    if (args.isEmpty()) {
+        err << Usage;
+        return ToolUsage;
+    }
+    const QString command = args.takeFirst();
+    if (command == u"fmt" || command == u"check" || command == u"show")
+        return RunFileCommand(command, args, layoutId, out, err);
+    if (command == u"keys")
+        return ToolKeys(args, out, err);
+    if (command == u"settings")
+        return ToolSettings(args, out, err);
+    if (command == u"detect" && args.isEmpty())
+        return ToolDetect(out, err);
+    if (command == u"diagnostics")
+        return ToolDiagnostics(args, out, err);
+    err << Usage;
+    return ToolUsage;
+}
+
+} // namespace
+} // namespace quillmap
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    quillmap::SetVolumeSource(std::make_shared<quillmap::TSystemVolumeSource>());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = quillmap::Run(args, out, err);
+    out.flush();
+    err.flush();
+    return code;
+}

@@ -1,0 +1,173 @@
+// The v-Drive session of the main window: start-up, connection checks, recovery and demo mode.
+#include "ui/main/u_form_main.h"
+
+#include "formats/u_base_key_service.h"
+#include "platform/u_web_page.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "session/u_messages.h"
+#include "session/u_vdrive.h"
+#include "session/u_web_addresses.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/windows/u_form_troubleshoot.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace quillmap {
+
+void TFormMain::StartSession() {
+    TraceMessage(QStringLiteral("CheckVDrive-start"));
+    bool ok = DemoMode || CheckVDrive();
+    TraceMessage(QStringLiteral("CheckVDrive-end"));
+
+    if (ok) {
+        FKeyService->LoadKeyCatalogue();
+        QString drives = QStringLiteral("Drives: ");
+        for (const QString& drive : ListDrives())
+            drives += drive + u'\n';
+        TraceMessage(drives);
+        UpdateMacroInfo();
+        FKeyService->LoadDefaultLayers(0);
+
+        if (DemoMode) {
+            // Nothing is read from any drive in demo mode.
+            ShowConnectionState(false);
+            FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
+            SwitchTab(0);
+        } else {
+            TraceMessage(QStringLiteral("LoadStateSettings-start"));
+            if (!LoadStateSettings()) {
+                ok = false;
+            } else {
+                TraceMessage(QStringLiteral("LoadStateSettings-end"));
+                TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-start"));
+                LoadCustomColors();
+                LoadLayoutFile(LayoutFilePath);
+                LoadLightingFile(LightingFilePath);
+                SwitchTab(0);
+                CheckVDriveTmr->start();
+                TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-end"));
+            }
+        }
+    }
+
+    if (!ok) {
+        if (!DrivesScanned) {
+            TCustomButtons buttons;
+            AddDialogButton(
+                buttons, QStringLiteral("Troubleshooting Tips"), 0, [] { OpenWebPage(SupportPageUrl()); },
+                200);
+            ShowUserDialog(
+                QStringLiteral("Quillmap App File Error"),
+                QStringLiteral("The Quillmap App cannot find the necessary layout and settings files on the "
+                               "v-drive. Replug the keyboard to regenerate these files and try launching "
+                               "the App again."),
+                5, 0, QString(), buttons, 210, 0);
+            StartupFailed = true;
+            close();
+        } else if (!ShowKeyboardMissing(true)) {
+            StartupFailed = true;
+            close();
+        }
+    }
+    TraceMessage(QStringLiteral("App Loaded"));
+}
+
+bool TFormMain::CheckVDrive() {
+    const bool result = FFileService->LoadVersion().isEmpty();
+    ShowConnectionState(result);
+    return result;
+}
+
+void TFormMain::ShowConnectionState(bool connected) {
+    lblVDriveOk->setVisible(connected && !DemoMode);
+    lblVDriveError->setVisible(!connected && !DemoMode);
+    lblDemoMode->setVisible(DemoMode);
+}
+
+void TFormMain::CheckVDriveTmrTimer() {
+    if (!DemoMode)
+        CheckVDrive();
+}
+
+bool TFormMain::LoadStateSettings() {
+    lightingLoading = true;
+    bool result = false;
+    const QString error = FFileService->LoadStateSettings();
+    if (error.isEmpty()) {
+        LayoutFilePath = LayoutsFolder + FFileService->State.LayoutFile;
+        ProfileNumber = FFileService->State.Profile;
+        LightingFilePath = LightingFolder + FFileService->State.LightingFile;
+        result = true;
+    } else if (DemoMode) {
+        LayoutFilePath.clear();
+        LightingFilePath.clear();
+        ProfileNumber = 1;
+        result = true;
+    }
+    lightingLoading = false;
+    return result;
+}
+
+void TFormMain::LoadCustomColors() {
+    lightingLoading = true;
+    AppSettingsLoaded = FFileService->LoadAppSettings().isEmpty();
+    lightingLoading = false;
+}
+
+bool TFormMain::ShowKeyboardMissing(bool atStartup) {
+    if (atStartup) {
+        const int outcome = ShowTroubleshoot(true);
+        if (outcome == 1)
+            RescanVDrive(true);
+        else if (outcome == 2)
+            StartDemoMode();
+        return outcome > 0;
+    }
+    TCustomButtons buttons;
+    AddDialogButton(
+        buttons, QStringLiteral("Scan for v-Drive"), 0, [this] { RescanVDrive(false); }, 200);
+    AddDialogButton(
+        buttons, QStringLiteral("Troubleshooting Tips"), 0, [] { OpenWebPage(SupportPageUrl()); }, 200);
+    const int result =
+        ShowUserDialog(QStringLiteral("Keyboard Connection Lost"),
+                       QStringLiteral("To save your changes you must use the onboard shortcut "
+                                      "\u201CQuillmap + F8\u201D to open the v-Drive and re-establish "
+                                      "the connection with the Quillmap App."),
+                       1, 700, QString(), buttons, 210, 0);
+    return result != 2;
+}
+
+void TFormMain::RescanVDrive(bool atStartup) {
+    if (atStartup) {
+        CloseUserDialog(1);
+        if (FindVDrive())
+            SetVDrivePaths();
+        StartSession();
+        return;
+    }
+    if (!CheckVDrive())
+        return;
+    CloseUserDialog(1);
+    if (FindVDrive())
+        SetVDrivePaths();
+}
+
+void TFormMain::StartDemoMode() {
+    DemoMode = true;
+    CheckVDrive();
+    CloseUserDialog(1);
+    if (FindVDrive())
+        SetVDrivePaths();
+    StartSession();
+}
+
+void TFormMain::FormClose(bool& accept) {
+    // Unsaved changes are asked about before anything is stopped.
+    accept = true;
+    Closing = true;
+    CheckVDriveTmr->stop();
+}
+
+} // namespace quillmap

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace quillmap {
+
+// The minimise, maximise/restore and close buttons of a frameless window's title bar.
+class TWindowButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class TGlyph { Minimize, Maximize, Restore, Close };
+
+    explicit TWindowButton(TGlyph glyph, QWidget* parent = nullptr);
+
+    void SetGlyph(TGlyph glyph);
+    TGlyph Glyph() const { return FGlyph; }
+    QSize sizeHint() const override { return {46, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    TGlyph FGlyph;
+    bool FHovered = false;
+};
+
+} // namespace quillmap
