@@ -16,7 +16,8 @@
 namespace {
 
 // The windows name Windows font families; these stand in for them here.
-void RegisterFontSubstitutions() {
+void RegisterFontSubstitutions()
+{
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
     QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"),
@@ -27,7 +28,8 @@ void RegisterFontSubstitutions() {
 }
 
 // The developer heap trace: a line with the command line, appended to trace.log in the working folder.
-void StartHeapTrace(const QStringList& arguments) {
+void StartHeapTrace(const QStringList& arguments)
+{
     QFile trace(QStringLiteral("trace.log"));
     if (!trace.open(QIODevice::Append))
         return;
@@ -39,7 +41,8 @@ void StartHeapTrace(const QStringList& arguments) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmap App"));
     RegisterFontSubstitutions();

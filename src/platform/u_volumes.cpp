@@ -9,7 +9,8 @@ namespace quillmap {
 namespace {
 
 // Kernel and memory file systems never hold a keyboard's storage.
-bool IsPseudoFileSystem(const QByteArray& type) {
+bool IsPseudoFileSystem(const QByteArray& type)
+{
     static const QByteArray pseudo[] = {
         "proc",        "sysfs",   "devtmpfs", "devpts",    "cgroup",   "cgroup2",    "securityfs", "pstore",
         "debugfs",     "tracefs", "mqueue",   "hugetlbfs", "configfs", "fusectl",    "bpf",        "autofs",
@@ -19,7 +20,8 @@ bool IsPseudoFileSystem(const QByteArray& type) {
 
 } // namespace
 
-QVector<TVolume> TSystemVolumeSource::Volumes() const {
+QVector<TVolume> TSystemVolumeSource::Volumes() const
+{
     QVector<TVolume> volumes;
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         if (!storage.isValid() || !storage.isReady() || IsPseudoFileSystem(storage.fileSystemType()))

@@ -3,17 +3,20 @@
 namespace quillmap {
 
 namespace {
-std::function<QDateTime()>& Clock() {
+std::function<QDateTime()>& Clock()
+{
     static std::function<QDateTime()> clock;
     return clock;
 }
 } // namespace
 
-QDateTime CurrentLocalTime() {
+QDateTime CurrentLocalTime()
+{
     return Clock() ? Clock()() : QDateTime::currentDateTime();
 }
 
-void SetClock(std::function<QDateTime()> clock) {
+void SetClock(std::function<QDateTime()> clock)
+{
     Clock() = std::move(clock);
 }
 

@@ -18,7 +18,8 @@ bool DevMode = false;
 bool DrivesScanned = false;
 bool DemoMode = false;
 
-int IntOrDefault(QStringView text, int defaultValue) {
+int IntOrDefault(QStringView text, int defaultValue)
+{
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
@@ -46,7 +47,8 @@ int IntOrDefault(QStringView text, int defaultValue) {
     return static_cast<int>(value);
 }
 
-int FindSettingLine(const QString& key, const QStringList& lines) {
+int FindSettingLine(const QString& key, const QStringList& lines)
+{
     const QString lowerKey = AsciiLower(key);
     for (int i = 0; i < lines.size(); ++i) {
         if (AsciiLower(lines[i]).contains(lowerKey))
@@ -55,7 +57,8 @@ int FindSettingLine(const QString& key, const QStringList& lines) {
     return -1;
 }
 
-int FirstDigitPos(QStringView text) {
+int FirstDigitPos(QStringView text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] >= u'0' && text[i] <= u'9')
             return static_cast<int>(i) + 1;
@@ -63,7 +66,8 @@ int FirstDigitPos(QStringView text) {
     return -1;
 }
 
-TVersionNumbers ParseVersion(const QString& text) {
+TVersionNumbers ParseVersion(const QString& text)
+{
     TVersionNumbers numbers{0, 0, 0};
     QString rest = text;
     for (int& number : numbers) {
@@ -79,15 +83,18 @@ TVersionNumbers ParseVersion(const QString& text) {
     return numbers;
 }
 
-bool VersionAtLeast(const TVersionNumbers& a, const TVersionNumbers& b) {
+bool VersionAtLeast(const TVersionNumbers& a, const TVersionNumbers& b)
+{
     return !VersionBelow(a, b);
 }
 
-bool VersionBelow(const TVersionNumbers& a, const TVersionNumbers& b) {
+bool VersionBelow(const TVersionNumbers& a, const TVersionNumbers& b)
+{
     return a < b;
 }
 
-QString ProgramVersion() {
+QString ProgramVersion()
+{
 #ifdef QUILLMAP_VERSION_TEXT
     return QStringLiteral(QUILLMAP_VERSION_TEXT);
 #else
@@ -95,7 +102,8 @@ QString ProgramVersion() {
 #endif
 }
 
-QString AsciiLower(const QString& text) {
+QString AsciiLower(const QString& text)
+{
     QString result = text;
     for (QChar& c : result) {
         if (c >= u'A' && c <= u'Z')
@@ -104,14 +112,16 @@ QString AsciiLower(const QString& text) {
     return result;
 }
 
-QString TrimLineEnd(const QString& text) {
+QString TrimLineEnd(const QString& text)
+{
     qsizetype end = text.size();
     while (end > 0 && text[end - 1].unicode() <= 32)
         --end;
     return text.left(end);
 }
 
-QString CutBracketToken(QString& side, QChar open, QChar close, bool* closed) {
+QString CutBracketToken(QString& side, QChar open, QChar close, bool* closed)
+{
     // p and q are 1-based positions (0 when absent); the token is the q - 2 characters
     // starting at position p + 1, which is the text between the brackets when side starts with one.
     const qsizetype p = side.indexOf(open) + 1;
@@ -125,7 +135,8 @@ QString CutBracketToken(QString& side, QChar open, QChar close, bool* closed) {
     return token;
 }
 
-QString ColourToText(int colour, bool zeroForNone) {
+QString ColourToText(int colour, bool zeroForNone)
+{
     if (colour == NoColour)
         return zeroForNone ? QStringLiteral("[0][0][0]") : QString();
     return QStringLiteral("[%1][%2][%3]")
@@ -134,7 +145,8 @@ QString ColourToText(int colour, bool zeroForNone) {
         .arg((colour >> 16) & 255);
 }
 
-int TextToColour(QString text, int defaultColour) {
+int TextToColour(QString text, int defaultColour)
+{
     int parts[3];
     for (int& part : parts)
         part = IntOrDefault(CutBracketToken(text, u'[', u']'), -1);
@@ -144,17 +156,20 @@ int TextToColour(QString text, int defaultColour) {
     return (parts[0] & 255) | ((parts[1] & 255) << 8) | ((parts[2] & 255) << 16);
 }
 
-QString SpeedToText(int speed) {
+QString SpeedToText(int speed)
+{
     return QStringLiteral("[spd%1]").arg(speed >= 1 && speed <= 9 ? speed : 5);
 }
 
-QString DirectionToText(int direction) {
+QString DirectionToText(int direction)
+{
     static const char* const names[] = {"down", "left", "up", "right"};
     const char* name = direction >= 0 && direction <= 3 ? names[direction] : "left";
     return QStringLiteral("[dir") + QLatin1String(name) + u']';
 }
 
-int ReadSpeedToken(QString& text) {
+int ReadSpeedToken(QString& text)
+{
     const QString token = CutBracketToken(text, u'[', u']');
     if (token.contains(QLatin1String("spd")) && token.size() > 1 && token.size() >= 4 && token[3].isDigit() &&
         token[3].unicode() < 128) {
@@ -165,7 +180,8 @@ int ReadSpeedToken(QString& text) {
     return 5;
 }
 
-int ReadDirectionToken(QString& text) {
+int ReadDirectionToken(QString& text)
+{
     const QString token = CutBracketToken(text, u'[', u']');
     if (!token.contains(QLatin1String("dir")))
         return 0;

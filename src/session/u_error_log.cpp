@@ -15,7 +15,8 @@ namespace quillmap {
 
 namespace {
 
-QString SystemVersion() {
+QString SystemVersion()
+{
     const QStringList parts = QSysInfo::kernelVersion().split(u'.');
     const int major = parts.size() > 0 ? IntOrDefault(parts[0], 0) : 0;
     const int minor = parts.size() > 1 ? IntOrDefault(parts[1], 0) : 0;
@@ -24,7 +25,8 @@ QString SystemVersion() {
 
 } // namespace
 
-void WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder) {
+void WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder)
+{
     QString dir = folder.isEmpty() ? VDriveRoot + QStringLiteral("Logs") : folder;
     while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
         dir.chop(1);
@@ -53,7 +55,8 @@ void WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message,
     PruneErrorLogs(dir);
 }
 
-void PruneErrorLogs(const QString& folder) {
+void PruneErrorLogs(const QString& folder)
+{
     QDir dir(folder);
     TLogFiles files;
     const QFileInfoList infos = dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);

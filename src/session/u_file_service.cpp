@@ -22,11 +22,13 @@ const char* const MessageKeys[] = {"app_intro_msg",    "saveas_msg",      "save_
                                    "reset_key_msg",    "windowscombo_msg"};
 constexpr int MessageKeyCount = sizeof(MessageKeys) / sizeof(MessageKeys[0]);
 
-QString CustomColourKey(int index) {
+QString CustomColourKey(int index)
+{
     return QStringLiteral("cust_color_%1").arg(index);
 }
 
-QByteArray JoinLines(const QStringList& lines) {
+QByteArray JoinLines(const QStringList& lines)
+{
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toLatin1();
@@ -36,7 +38,8 @@ QByteArray JoinLines(const QStringList& lines) {
 }
 
 // Makes the rename of a committed file durable; QSaveFile does not sync the folder itself.
-bool SyncFolder(const QString& path) {
+bool SyncFolder(const QString& path)
+{
 #ifdef Q_OS_UNIX
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
@@ -51,13 +54,15 @@ bool SyncFolder(const QString& path) {
 #endif
 }
 
-QString ReportFileError(const QString& text, const QString& systemMessage) {
+QString ReportFileError(const QString& text, const QString& systemMessage)
+{
     WriteErrorLog({QStringLiteral("EInOutError"), systemMessage}, false, text, QString());
     return text;
 }
 
 // Replaces the first line FindSettingLine finds for key, or puts the new line where the caller says.
-void PutSettingLine(QStringList& lines, const QString& key, const QString& line, bool insertAtTop) {
+void PutSettingLine(QStringList& lines, const QString& key, const QString& line, bool insertAtTop)
+{
     const int index = FindSettingLine(key, lines);
     if (index >= 0)
         lines[index] = line;
@@ -69,7 +74,8 @@ void PutSettingLine(QStringList& lines, const QString& key, const QString& line,
 
 // The custom colour keys share beginnings (cust_color_1 and cust_color_10), so their line is the one
 // whose key is exactly this one; a substring match would overwrite another colour's line.
-int FindColourLine(const QString& key, const QStringList& lines) {
+int FindColourLine(const QString& key, const QStringList& lines)
+{
     for (int i = 0; i < lines.size(); ++i) {
         const QString lower = AsciiLower(lines[i]);
         if (lower.startsWith(key) && (lower.size() == key.size() || !lower[key.size()].isDigit()))
@@ -80,20 +86,23 @@ int FindColourLine(const QString& key, const QStringList& lines) {
 
 } // namespace
 
-TFileService::TFileService() {
+TFileService::TFileService()
+{
     CustomColours.fill(NoColour);
     AppVersion.Text = ProgramVersion();
     AppVersion.Numbers = ParseVersion(AppVersion.Text);
 }
 
-bool TFileService::FileExists(const QString& path) {
+bool TFileService::FileExists(const QString& path)
+{
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
 }
 
-QString TFileService::LoadFile(const QString& path, QStringList& lines) {
+QString TFileService::LoadFile(const QString& path, QStringList& lines)
+{
     if (!FileExists(path))
         return path + QStringLiteral(" not found");
     lines.clear();
@@ -125,7 +134,8 @@ QString TFileService::LoadFile(const QString& path, QStringList& lines) {
     return QString();
 }
 
-QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing) {
+QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing)
+{
     if (!createIfMissing && !FileExists(path))
         return path + QStringLiteral(" not found");
     const QByteArray bytes = JoinLines(lines);
@@ -158,7 +168,8 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
     return QString();
 }
 
-QString TFileService::LoadStateSettings() {
+QString TFileService::LoadStateSettings()
+{
     const QString path = StateSettingsPath();
     if (!FileExists(path))
         return QStringLiteral("State.txt configuration file not found");
@@ -196,7 +207,8 @@ QString TFileService::LoadStateSettings() {
     return QString();
 }
 
-QString TFileService::SaveStateSettings() {
+QString TFileService::SaveStateSettings()
+{
     const QString path = StateSettingsPath();
     if (!FileExists(path))
         return QStringLiteral("State.txt configuration file not found");
@@ -221,14 +233,16 @@ QString TFileService::SaveStateSettings() {
     return SaveFile(path, lines, false);
 }
 
-bool* TFileService::MessageFlag(int index) {
+bool* TFileService::MessageFlag(int index)
+{
     bool* const flags[] = {&HideAppIntro,        &HideSaveAsMsg,      &HideSaveMsg,  &HideSaveLightingMsg,
                            &HideSaveSettingsMsg, &HideMultiplayMsg,   &HideSpeedMsg, &HideCopyMacroMsg,
                            &HideResetKeyMsg,     &HideWindowsComboMsg};
     return flags[index];
 }
 
-QString TFileService::LoadAppSettings() {
+QString TFileService::LoadAppSettings()
+{
     CustomColours.fill(NoColour);
     const QString path = AppSettingsPath();
     if (!FileExists(path))
@@ -271,7 +285,8 @@ QString TFileService::LoadAppSettings() {
     return QString();
 }
 
-QString TFileService::SaveAppSettings() {
+QString TFileService::SaveAppSettings()
+{
     const QString path = AppSettingsPath();
     QStringList lines;
     if (FileExists(path)) {
@@ -298,7 +313,8 @@ QString TFileService::SaveAppSettings() {
     return SaveFile(path, lines, true);
 }
 
-QString TFileService::LoadVersion() {
+QString TFileService::LoadVersion()
+{
     const QString path = VersionPath();
     if (!FileExists(path))
         return QStringLiteral("Version.txt file not found");
@@ -321,7 +337,8 @@ QString TFileService::LoadVersion() {
     return QString();
 }
 
-int TFileService::ProfileFromFileName(const QString& name) {
+int TFileService::ProfileFromFileName(const QString& name)
+{
     QString base = QFileInfo(name).fileName();
     const qsizetype dot = base.lastIndexOf(u'.');
     if (dot >= 0)
@@ -333,36 +350,44 @@ int TFileService::ProfileFromFileName(const QString& name) {
     return IntOrDefault(QStringView(base).mid(digit - 1), 0);
 }
 
-void TFileService::SetCustomColour(int index, int colour) {
+void TFileService::SetCustomColour(int index, int colour)
+{
     if (index >= 1 && index <= CustomColourCount)
         CustomColours[index - 1] = colour;
 }
 
-int TFileService::CustomColour(int index) const {
+int TFileService::CustomColour(int index) const
+{
     return index >= 1 && index <= CustomColourCount ? CustomColours[index - 1] : NoColour;
 }
 
-bool TFileService::KbdFirmwareAtLeast(int major, int minor, int patch) const {
+bool TFileService::KbdFirmwareAtLeast(int major, int minor, int patch) const
+{
     return VersionAtLeast(KbdFirmware.Numbers, {major, minor, patch});
 }
 
-bool TFileService::LedFirmwareAtLeast(int major, int minor, int patch) const {
+bool TFileService::LedFirmwareAtLeast(int major, int minor, int patch) const
+{
     return VersionAtLeast(LedFirmware.Numbers, {major, minor, patch});
 }
 
-bool TFileService::KbdFirmwareBelow(int major, int minor, int patch) const {
+bool TFileService::KbdFirmwareBelow(int major, int minor, int patch) const
+{
     return VersionBelow(KbdFirmware.Numbers, {major, minor, patch});
 }
 
-bool TFileService::LedFirmwareBelow(int major, int minor, int patch) const {
+bool TFileService::LedFirmwareBelow(int major, int minor, int patch) const
+{
     return VersionBelow(LedFirmware.Numbers, {major, minor, patch});
 }
 
-bool TFileService::AppVersionBelow(int major, int minor, int patch) const {
+bool TFileService::AppVersionBelow(int major, int minor, int patch) const
+{
     return VersionBelow(AppVersion.Numbers, {major, minor, patch});
 }
 
-QStringList TFileService::BuildDiagnostics() const {
+QStringList TFileService::BuildDiagnostics() const
+{
     QStringList result;
     result << QStringLiteral("Diagnostic file, ") +
                   CurrentLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))

@@ -7,32 +7,38 @@
 namespace quillmap {
 
 namespace {
-TMessageHandler& ErrorHandler() {
+TMessageHandler& ErrorHandler()
+{
     static TMessageHandler handler;
     return handler;
 }
-TMessageHandler& TraceHandler() {
+TMessageHandler& TraceHandler()
+{
     static TMessageHandler handler;
     return handler;
 }
 } // namespace
 
-void SetErrorMessageHandler(TMessageHandler handler) {
+void SetErrorMessageHandler(TMessageHandler handler)
+{
     ErrorHandler() = std::move(handler);
 }
 
-void ShowErrorMessage(const QString& message) {
+void ShowErrorMessage(const QString& message)
+{
     if (ErrorHandler())
         ErrorHandler()(QStringLiteral("Error"), message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-void SetTraceHandler(TMessageHandler handler) {
+void SetTraceHandler(TMessageHandler handler)
+{
     TraceHandler() = std::move(handler);
 }
 
-void TraceMessage(const QString& text) {
+void TraceMessage(const QString& text)
+{
     if (!DebugMode)
         return;
     if (TraceHandler())

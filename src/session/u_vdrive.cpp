@@ -9,33 +9,39 @@ namespace quillmap {
 
 namespace {
 
-std::shared_ptr<const TVolumeSource>& Source() {
+std::shared_ptr<const TVolumeSource>& Source()
+{
     static std::shared_ptr<const TVolumeSource> source;
     return source;
 }
 
-bool& FixedRoot() {
+bool& FixedRoot()
+{
     static bool fixed = false;
     return fixed;
 }
 
-bool FolderExists(const QString& path) {
+bool FolderExists(const QString& path)
+{
     return QFileInfo(path).isDir();
 }
 
 } // namespace
 
-QString WithSeparator(const QString& folder) {
+QString WithSeparator(const QString& folder)
+{
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
         return folder;
     return folder + u'/';
 }
 
-void SetVolumeSource(std::shared_ptr<const TVolumeSource> source) {
+void SetVolumeSource(std::shared_ptr<const TVolumeSource> source)
+{
     Source() = std::move(source);
 }
 
-QStringList ListDrives() {
+QStringList ListDrives()
+{
     QStringList roots;
     if (!Source())
         return roots;
@@ -44,7 +50,8 @@ QStringList ListDrives() {
     return roots;
 }
 
-QString VolumeLabel(const QString& root) {
+QString VolumeLabel(const QString& root)
+{
     if (!Source())
         return QString();
     const QString wanted = WithSeparator(root);
@@ -55,7 +62,8 @@ QString VolumeLabel(const QString& root) {
     return QString();
 }
 
-bool FindVDrive() {
+bool FindVDrive()
+{
     VDriveRoot = AppFolder;
     bool found = false;
     if (FixedRoot() || FolderExists(AppFolder + QStringLiteral("firmware")))
@@ -75,7 +83,8 @@ bool FindVDrive() {
     return found;
 }
 
-void SetVDrivePaths() {
+void SetVDrivePaths()
+{
     LayoutsFolder = VDriveRoot + QStringLiteral("layouts/");
     LightingFolder = VDriveRoot + QStringLiteral("lighting/");
     SettingsFolder = VDriveRoot + QStringLiteral("settings/");
@@ -85,7 +94,8 @@ void SetVDrivePaths() {
     DevMode = QFileInfo::exists(VDriveRoot + QStringLiteral("devmode.on"));
 }
 
-void InitialiseSession(const QString& appFolder, const QString& fixedVDriveRoot) {
+void InitialiseSession(const QString& appFolder, const QString& fixedVDriveRoot)
+{
     DrivesScanned = false;
     DemoMode = false;
     FixedRoot() = !fixedVDriveRoot.isEmpty();

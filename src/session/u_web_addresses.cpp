@@ -6,20 +6,23 @@ namespace quillmap {
 
 namespace {
 
-QString WithOverride(const char* variable, const QString& fallback) {
+QString WithOverride(const char* variable, const QString& fallback)
+{
     const QString value = qEnvironmentVariable(variable).trimmed();
     if (!value.isEmpty() && IsAcceptedWebAddressOverride(value))
         return value;
     return fallback;
 }
 
-QString OnWebSite(const char* path) {
+QString OnWebSite(const char* path)
+{
     return QString::fromLatin1(WebSiteRoot) + QString::fromLatin1(path);
 }
 
 } // namespace
 
-bool IsAcceptedWebAddressOverride(const QString& url) {
+bool IsAcceptedWebAddressOverride(const QString& url)
+{
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty() || !parsed.userInfo().isEmpty())
         return false;
@@ -33,23 +36,28 @@ bool IsAcceptedWebAddressOverride(const QString& url) {
     return false;
 }
 
-QString SupportPageUrl() {
+QString SupportPageUrl()
+{
     return WithOverride("QUILLMAP_SUPPORT_URL", OnWebSite(SupportPagePath));
 }
 
-QString TechSupportPageUrl() {
+QString TechSupportPageUrl()
+{
     return OnWebSite(TechSupportPagePath);
 }
 
-QString TutorialVideosUrl() {
+QString TutorialVideosUrl()
+{
     return QString::fromLatin1(TutorialVideosUrlText);
 }
 
-QString HomePageUrl() {
+QString HomePageUrl()
+{
     return OnWebSite(HomePagePath);
 }
 
-QString VersionEndpointUrl() {
+QString VersionEndpointUrl()
+{
     return WithOverride("QUILLMAP_VERSION_URL", OnWebSite(VersionEndpointPath));
 }
 

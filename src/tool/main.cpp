@@ -16,7 +16,8 @@ const char Usage[] = "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
                      "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
                      "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n";
 
-bool IsLayoutId(const QString& id) {
+bool IsLayoutId(const QString& id)
+{
     if (id.size() != 8)
         return false;
     for (const QChar c : id) {
@@ -28,7 +29,8 @@ bool IsLayoutId(const QString& id) {
 
 // Reads FILE for fmt, check and show; the service gets the catalogue, the built-in layers and the layout.
 int RunFileCommand(const QString& command, const QStringList& args, const QString& layoutId, QTextStream& out,
-                   QTextStream& err) {
+                   QTextStream& err)
+{
     const bool isFmt = command == u"fmt";
     if (args.size() != (isFmt ? 2 : 1) || (isFmt && args[0] != u"layout" && args[0] != u"lighting")) {
         err << Usage;
@@ -76,7 +78,8 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
     return ToolOk;
 }
 
-int Run(QStringList args, QTextStream& out, QTextStream& err) {
+int Run(QStringList args, QTextStream& out, QTextStream& err)
+{
     QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
     if (args.size() >= 2 && args[0] == u"--keyboard-layout") {
         if (!IsLayoutId(args[1])) {
@@ -108,7 +111,8 @@ int Run(QStringList args, QTextStream& out, QTextStream& err) {
 } // namespace
 } // namespace quillmap
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

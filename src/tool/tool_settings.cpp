@@ -10,7 +10,8 @@ namespace quillmap {
 
 namespace {
 
-void PrintSettings(const TStateSettings& state, QTextStream& out) {
+void PrintSettings(const TStateSettings& state, QTextStream& out)
+{
     out << "startup_file=" << state.StartupFile << "\n"
         << "profile=" << state.Profile << "\n"
         << "macro_speed=" << state.MacroSpeed << "\n"
@@ -21,7 +22,8 @@ void PrintSettings(const TStateSettings& state, QTextStream& out) {
 }
 
 // Applies one KEY=VALUE pair; an error text when the pair is not one the settings window could set.
-QString ApplyPair(const QString& pair, TFileService& files) {
+QString ApplyPair(const QString& pair, TFileService& files)
+{
     const qsizetype eq = pair.indexOf(u'=');
     if (eq <= 0)
         return QStringLiteral("'%1' is not KEY=VALUE").arg(pair);
@@ -54,7 +56,8 @@ QString ApplyPair(const QString& pair, TFileService& files) {
         .arg(key);
 }
 
-bool UseVDriveRoot(const QString& dir, QTextStream& err) {
+bool UseVDriveRoot(const QString& dir, QTextStream& err)
+{
     if (!QFileInfo(dir).isDir()) {
         err << dir << " is not a folder\n";
         return false;
@@ -65,7 +68,8 @@ bool UseVDriveRoot(const QString& dir, QTextStream& err) {
 
 } // namespace
 
-int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err) {
+int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err)
+{
     if (args.isEmpty()) {
         err << "usage: quillmap-tool settings DIR [KEY=VALUE...]\n";
         return ToolUsage;
@@ -96,7 +100,8 @@ int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err) {
     return ToolOk;
 }
 
-int ToolDetect(QTextStream& out, QTextStream& err) {
+int ToolDetect(QTextStream& out, QTextStream& err)
+{
     InitialiseSession(QCoreApplication::applicationDirPath());
     if (!DrivesScanned) {
         // The program folder itself is a v-Drive: the program would use it.
@@ -111,7 +116,8 @@ int ToolDetect(QTextStream& out, QTextStream& err) {
     return ToolOk;
 }
 
-int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err) {
+int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err)
+{
     if (args.size() != 1) {
         err << "usage: quillmap-tool diagnostics DIR\n";
         return ToolUsage;

@@ -7,7 +7,8 @@ using namespace quillmap;
 class TestConst : public QObject {
     Q_OBJECT
 private slots:
-    void intOrDefault_data() {
+    void intOrDefault_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected");
         QTest::newRow("plain") << "42" << 42;
@@ -23,13 +24,15 @@ private slots:
         QTest::newRow("overflow") << "2147483648" << -1;
         QTest::newRow("huge") << QString(5000, u'9') << -1;
     }
-    void intOrDefault() {
+    void intOrDefault()
+    {
         QFETCH(QString, text);
         QFETCH(int, expected);
         QCOMPARE(IntOrDefault(text, -1), expected);
     }
 
-    void parseVersion_data() {
+    void parseVersion_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("major");
         QTest::addColumn<int>("minor");
@@ -41,7 +44,8 @@ private slots:
         QTest::newRow("no build information") << "No build information available" << 0 << 0 << 0;
         QTest::newRow("empty") << "" << 0 << 0 << 0;
     }
-    void parseVersion() {
+    void parseVersion()
+    {
         QFETCH(QString, text);
         QFETCH(int, major);
         QFETCH(int, minor);
@@ -49,7 +53,8 @@ private slots:
         QCOMPARE(ParseVersion(text), (TVersionNumbers{major, minor, patch}));
     }
 
-    void versionCompare() {
+    void versionCompare()
+    {
         QVERIFY(VersionAtLeast({1, 0, 1}, {1, 0, 1}));
         QVERIFY(!VersionBelow({1, 0, 1}, {1, 0, 1}));
         QVERIFY(VersionBelow({1, 0, 0}, {1, 0, 1}));
@@ -59,7 +64,8 @@ private slots:
         QCOMPARE(ProgramVersion(), QStringLiteral("2.1.5.0"));
     }
 
-    void helpers() {
+    void helpers()
+    {
         QCOMPARE(FirstDigitPos(u"layout3"), 7);
         QCOMPARE(FirstDigitPos(u"layout"), -1);
         const QStringList lines{"x=1", "Macro_Speed=3", "macro_speed=4"};
@@ -69,7 +75,8 @@ private slots:
         QCOMPARE(TrimLineEnd(QString::fromLatin1(" a \t\r\x01", 6)), QStringLiteral(" a"));
     }
 
-    void cutBracketToken_data() {
+    void cutBracketToken_data()
+    {
         QTest::addColumn<QString>("side");
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("rest");
@@ -90,7 +97,8 @@ private slots:
                                     << "ab"
                                     << "d" << true;
     }
-    void cutBracketToken() {
+    void cutBracketToken()
+    {
         QFETCH(QString, side);
         QFETCH(QString, token);
         QFETCH(QString, rest);
@@ -101,7 +109,8 @@ private slots:
         QCOMPARE(wasClosed, closed);
     }
 
-    void colourText_data() {
+    void colourText_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("colour");
         QTest::newRow("red") << "[255][0][0]" << 255;
@@ -113,13 +122,15 @@ private slots:
         QTest::newRow("not a number") << "[a][0][0]" << -5;
         QTest::newRow("empty") << "" << -5;
     }
-    void colourText() {
+    void colourText()
+    {
         QFETCH(QString, text);
         QFETCH(int, colour);
         QCOMPARE(TextToColour(text, -5), colour);
     }
 
-    void textForms() {
+    void textForms()
+    {
         QCOMPARE(ColourToText(0x00FF80), QStringLiteral("[128][255][0]"));
         QCOMPARE(ColourToText(NoColour), QString());
         QCOMPARE(ColourToText(NoColour, true), QStringLiteral("[0][0][0]"));
@@ -130,7 +141,8 @@ private slots:
         QCOMPARE(DirectionToText(7), QStringLiteral("[dirleft]"));
     }
 
-    void readTokens_data() {
+    void readTokens_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("direction");
@@ -141,7 +153,8 @@ private slots:
         QTest::newRow("nothing") << "" << 5 << 0;
         QTest::newRow("huge speed") << "[spd99999999999999999999][dirdown]" << 5 << 0;
     }
-    void readTokens() {
+    void readTokens()
+    {
         QFETCH(QString, text);
         QFETCH(int, speed);
         QFETCH(int, direction);

@@ -11,13 +11,15 @@ using namespace quillmap;
 
 namespace {
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray ReadBytes(const QString& path) {
+QByteArray ReadBytes(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -31,7 +33,8 @@ class TestFileService : public QObject {
     QStringList FShown;
 
 private slots:
-    void init() {
+    void init()
+    {
         QVERIFY(FRoot.isValid());
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path() + "/settings");
@@ -41,7 +44,8 @@ private slots:
         SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
     }
 
-    void loadFile_data() {
+    void loadFile_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty file") << QByteArray() << QStringList{""};
@@ -54,7 +58,8 @@ private slots:
             << QByteArray("\xC4\xFF=1\n") << QStringList{QString::fromLatin1("\xC4\xFF=1")};
         QTest::newRow("nul byte") << QByteArray("a\0b", 3) << QStringList{QString::fromLatin1("a\0b", 3)};
     }
-    void loadFile() {
+    void loadFile()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         const QString path = FRoot.path() + "/f.txt";
@@ -64,7 +69,8 @@ private slots:
         QCOMPARE(read, lines);
     }
 
-    void loadMissingFileKeepsLines() {
+    void loadMissingFileKeepsLines()
+    {
         QStringList lines{"kept"};
         const QString path = FRoot.path() + "/missing.txt";
         QCOMPARE(TFileService::LoadFile(path, lines), path + " not found");
@@ -73,7 +79,8 @@ private slots:
         QVERIFY(FShown.isEmpty());
     }
 
-    void saveFileWritesCrLfAndRoundTrips() {
+    void saveFileWritesCrLfAndRoundTrips()
+    {
         const QString path = FRoot.path() + "/f.txt";
         const QByteArray original("a=1\r\n\xE9t\xE9\r\n\r\nlast\r\n");
         WriteBytes(path, original);
@@ -84,7 +91,8 @@ private slots:
         QCOMPARE(QDir(FRoot.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void saveFileErrors() {
+    void saveFileErrors()
+    {
         const QString missing = FRoot.path() + "/none.txt";
         QCOMPARE(TFileService::SaveFile(missing, {"x"}, false), missing + " not found");
         QVERIFY(!QFile::exists(missing));
@@ -102,7 +110,8 @@ private slots:
         QCOMPARE(ReadBytes(FRoot.path() + "/plain"), QByteArray("file"));
     }
 
-    void profileFromFileName_data() {
+    void profileFromFileName_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("profile");
         QTest::newRow("layout3") << "layout3.txt" << 3;
@@ -112,13 +121,15 @@ private slots:
         QTest::newRow("with folder") << "/v/layouts/layout7.txt" << 7;
         QTest::newRow("huge") << "layout99999999999999.txt" << 0;
     }
-    void profileFromFileName() {
+    void profileFromFileName()
+    {
         QFETCH(QString, name);
         QFETCH(int, profile);
         QCOMPARE(TFileService::ProfileFromFileName(name), profile);
     }
 
-    void loadStateSettings_data() {
+    void loadStateSettings_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("profile");
         QTest::addColumn<QString>("layoutFile");
@@ -144,7 +155,8 @@ private slots:
             << QByteArray(10 * 1024 * 1024, '\x01') + "\nprogram_key_lock=ON" << 0 << "" << 0 << 0 << false
             << false << true;
     }
-    void loadStateSettings() {
+    void loadStateSettings()
+    {
         QFETCH(QByteArray, bytes);
         WriteBytes(TFileService::StateSettingsPath(), bytes);
         TFileService files;
@@ -160,14 +172,16 @@ private slots:
             QCOMPARE(files.State.LightingFile, QStringLiteral("led%1.txt").arg(files.State.Profile));
     }
 
-    void stateSettingsMissing() {
+    void stateSettingsMissing()
+    {
         TFileService files;
         QCOMPARE(files.LoadStateSettings(), QStringLiteral("State.txt configuration file not found"));
         QCOMPARE(files.SaveStateSettings(), QStringLiteral("State.txt configuration file not found"));
         QVERIFY(!QFile::exists(TFileService::StateSettingsPath()));
     }
 
-    void saveStateSettingsInsertsAndAppends() {
+    void saveStateSettingsInsertsAndAppends()
+    {
         WriteBytes(TFileService::StateSettingsPath(),
                    "unknown line\r\nStartup_File=layout3.txt\r\nkeyboard_id=77\r\nstatus_play_speed=1\r\n"
                    "game_mode=on\r\nprogram_key_lock=on\r\n");
@@ -184,7 +198,8 @@ private slots:
                        "v_drive=manual\r\n"));
     }
 
-    void appSettingsColours() {
+    void appSettingsColours()
+    {
         QByteArray bytes("save_msg=on\r\ncopy_macro_msg=off\r\nreset_key_msg=ON\r\n");
         for (int n = 12; n >= 1; --n)
             bytes += QStringLiteral("cust_color_%1=[%1][0][0]\r\n").arg(n).toLatin1();
@@ -200,7 +215,8 @@ private slots:
         QCOMPARE(files.HideAppIntro, true);    // keys that do not occur keep their flags
     }
 
-    void appSettingsMalformedColourStaysUnset() {
+    void appSettingsMalformedColourStaysUnset()
+    {
         WriteBytes(TFileService::AppSettingsPath(), "cust_color_2=[1][2]\ncust_color_3= [1][2][3]\n");
         TFileService files;
         files.SetCustomColour(2, 5);
@@ -209,7 +225,8 @@ private slots:
         QCOMPARE(files.CustomColour(3), NoColour); // nothing is trimmed: a leading blank spoils the value
     }
 
-    void saveAppSettingsNewFile() {
+    void saveAppSettingsNewFile()
+    {
         TFileService files;
         files.HideSaveMsg = true;
         files.SetCustomColour(1, 0x0000FF);
@@ -224,7 +241,8 @@ private slots:
                        "cust_color_10=[0][0][255]\r\n"));
     }
 
-    void saveColourOneKeepsColourTen() {
+    void saveColourOneKeepsColourTen()
+    {
         // Colour 10 was saved while colour 1 was unset; saving colour 1 later must not overwrite it.
         WriteBytes(TFileService::AppSettingsPath(), "other=1\r\ncust_color_10=[0][0][255]\r\n");
         TFileService files;
@@ -239,14 +257,16 @@ private slots:
                     .startsWith("other=1\r\ncust_color_10=[0][0][255]\r\n"));
     }
 
-    void appSettingsMissingIsNoError() {
+    void appSettingsMissingIsNoError()
+    {
         TFileService files;
         files.SetCustomColour(4, 9);
         QCOMPARE(files.LoadAppSettings(), QString());
         QCOMPARE(files.CustomColour(4), NoColour);
     }
 
-    void loadVersion() {
+    void loadVersion()
+    {
         WriteBytes(TFileService::VersionPath(), "Model Name: MW Vaxe RGB \r\nKBD Firmware: 1.0.3\r\n"
                                                 "LED Firmware: 1.0.44\r\nserial=1234\r\n");
         TFileService files;

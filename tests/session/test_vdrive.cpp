@@ -17,7 +17,8 @@ public:
     QVector<TVolume> Volumes() const override { return List; }
 };
 
-void Touch(const QString& path) {
+void Touch(const QString& path)
+{
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -32,7 +33,8 @@ class TestVDrive : public QObject {
     std::shared_ptr<TFakeVolumes> FVolumes;
 
     // A drive folder under the scratch root; with a version file when asked.
-    QString MakeDrive(const QString& name, bool withVersion) {
+    QString MakeDrive(const QString& name, bool withVersion)
+    {
         const QString root = FRoot.path() + "/" + name + "/";
         QDir().mkpath(root + "firmware");
         if (withVersion)
@@ -41,14 +43,16 @@ class TestVDrive : public QObject {
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path() + "/app");
         FVolumes = std::make_shared<TFakeVolumes>();
         SetVolumeSource(FVolumes);
     }
 
-    void findVDrive_data() {
+    void findVDrive_data()
+    {
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<bool>>("versions");
         QTest::addColumn<int>("expected"); // index of the drive found, -1 none
@@ -62,7 +66,8 @@ private slots:
         QTest::newRow("other label") << QStringList{"USB STICK"} << QList<bool>{true} << -1;
         QTest::newRow("no drives") << QStringList{} << QList<bool>{} << -1;
     }
-    void findVDrive() {
+    void findVDrive()
+    {
         QFETCH(QStringList, labels);
         QFETCH(QList<bool>, versions);
         QFETCH(int, expected);
@@ -83,7 +88,8 @@ private slots:
         QCOMPARE(FindVDrive(), expected >= 0);
     }
 
-    void programFolderIsTheVDrive() {
+    void programFolderIsTheVDrive()
+    {
         QDir().mkpath(FRoot.path() + "/app/firmware");
         FVolumes->List.append(TVolume{MakeDrive("drive0", true), "MW VAXE RGB"});
         InitialiseSession(FRoot.path() + "/app");
@@ -91,7 +97,8 @@ private slots:
         QCOMPARE(VDriveRoot, FRoot.path() + "/app/");
     }
 
-    void fixedRootScansNothing() {
+    void fixedRootScansNothing()
+    {
         FVolumes->List.append(TVolume{MakeDrive("drive0", true), "MW VAXE RGB"});
         InitialiseSession(FRoot.path() + "/app", FRoot.path() + "/elsewhere");
         QCOMPARE(DrivesScanned, false);
@@ -100,13 +107,15 @@ private slots:
         QCOMPARE(VDriveRoot, FRoot.path() + "/elsewhere/");
     }
 
-    void markerFiles_data() {
+    void markerFiles_data()
+    {
         QTest::addColumn<QStringList>("markers");
         QTest::newRow("none") << QStringList{};
         QTest::newRow("debug") << QStringList{"debug.on"};
         QTest::newRow("all") << QStringList{"debug.on", "debug_firm.on", "devmode.on"};
     }
-    void markerFiles() {
+    void markerFiles()
+    {
         QFETCH(QStringList, markers);
         for (const QString& marker : markers)
             Touch(FRoot.path() + "/app/" + marker);
@@ -116,20 +125,23 @@ private slots:
         QCOMPARE(DevMode, markers.contains("devmode.on"));
     }
 
-    void volumeLabelIsUpperCase() {
+    void volumeLabelIsUpperCase()
+    {
         FVolumes->List.append(TVolume{"/media/x/", "Mixed Case"});
         QCOMPARE(VolumeLabel("/media/x"), QStringLiteral("MIXED CASE"));
         QCOMPARE(VolumeLabel("/media/y/"), QString());
     }
 
-    void pruneKeepsNewest_data() {
+    void pruneKeepsNewest_data()
+    {
         QTest::addColumn<int>("present");
         QTest::addColumn<int>("remaining");
         QTest::newRow("100 present") << 100 << 100;
         QTest::newRow("105 present") << 105 << 100;
         QTest::newRow("3 present") << 3 << 4;
     }
-    void pruneKeepsNewest() {
+    void pruneKeepsNewest()
+    {
         QFETCH(int, present);
         QFETCH(int, remaining);
         const QString logs = FRoot.path() + "/Logs";

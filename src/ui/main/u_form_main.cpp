@@ -26,7 +26,8 @@ constexpr int FormWidth = 1550;
 constexpr int FormHeight = 850;
 constexpr int TitleBarHeight = 40;
 
-QLabel* MakeStatusLabel(const QString& text, const QString& colour, QWidget* parent) {
+QLabel* MakeStatusLabel(const QString& text, const QString& colour, QWidget* parent)
+{
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);
     label->setStyleSheet(QStringLiteral("color: %1; font-family: Tahoma; font-size: 13px;").arg(colour));
@@ -38,14 +39,16 @@ QLabel* MakeStatusLabel(const QString& text, const QString& colour, QWidget* par
 class TLogo : public QWidget {
 public:
     explicit TLogo(QWidget* parent)
-        : QWidget(parent) {
+        : QWidget(parent)
+    {
         setFixedSize(190, TitleBarHeight);
         setAccessibleName(QStringLiteral("Quillmap App"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF cap(14, 9, 22, 22);
@@ -73,7 +76,8 @@ protected:
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Quillmap App-Marlowind"));
@@ -109,7 +113,8 @@ TFormMain::TFormMain(QWidget* parent)
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::BuildTitleBar() {
+void TFormMain::BuildTitleBar()
+{
     pnlTop = new QWidget(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     pnlTop->setGeometry(0, 0, FormWidth, TitleBarHeight);
@@ -157,7 +162,8 @@ void TFormMain::BuildTitleBar() {
     connect(btnClose, &TWindowButton::clicked, this, &TFormMain::btnCloseClick);
 }
 
-void TFormMain::paintEvent(QPaintEvent*) {
+void TFormMain::paintEvent(QPaintEvent*)
+{
     // The background picture: a quiet dark gradient with a faint highlight line under the title bar.
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
@@ -175,7 +181,8 @@ void TFormMain::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == pnlTop) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -194,22 +201,26 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormMain::TopMouseDown(const QPoint& globalPos) {
+void TFormMain::TopMouseDown(const QPoint& globalPos)
+{
     FDragging = true;
     FDragStart = globalPos;
     FWindowStart = pos();
 }
 
-void TFormMain::TopMouseMove(const QPoint& globalPos) {
+void TFormMain::TopMouseMove(const QPoint& globalPos)
+{
     if (FDragging && !Maximized)
         move(FWindowStart + globalPos - FDragStart);
 }
 
-void TFormMain::btnMinimizeClick() {
+void TFormMain::btnMinimizeClick()
+{
     showMinimized();
 }
 
-void TFormMain::btnMaximizeClick() {
+void TFormMain::btnMaximizeClick()
+{
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, FormWidth, FormHeight);
     setUpdatesEnabled(false);
@@ -226,23 +237,27 @@ void TFormMain::btnMaximizeClick() {
     RefreshMaximizeButton();
 }
 
-void TFormMain::RefreshMaximizeButton() {
+void TFormMain::RefreshMaximizeButton()
+{
     btnMaximize->SetGlyph(Maximized ? TWindowButton::TGlyph::Restore : TWindowButton::TGlyph::Maximize);
     btnMaximize->setToolTip(Maximized ? QStringLiteral("Restore window") : QStringLiteral("Maximize"));
     btnMaximize->setAccessibleName(btnMaximize->toolTip());
 }
 
-void TFormMain::changeEvent(QEvent* event) {
+void TFormMain::changeEvent(QEvent* event)
+{
     if (event->type() == QEvent::WindowStateChange)
         RefreshMaximizeButton();
     QWidget::changeEvent(event);
 }
 
-void TFormMain::btnCloseClick() {
+void TFormMain::btnCloseClick()
+{
     close();
 }
 
-void TFormMain::closeEvent(QCloseEvent* event) {
+void TFormMain::closeEvent(QCloseEvent* event)
+{
     bool accept = true;
     FormClose(accept);
     if (accept)
@@ -251,7 +266,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TFormMain::SetChanged(bool layout, bool lighting) {
+void TFormMain::SetChanged(bool layout, bool lighting)
+{
     LayoutChanged = layout;
     LightingChanged = lighting;
 }

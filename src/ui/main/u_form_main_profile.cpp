@@ -10,7 +10,8 @@
 
 namespace quillmap {
 
-bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines) {
+bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
+{
     if (DemoMode)
         return false;
     QStringList read;
@@ -33,7 +34,8 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines) {
     return result;
 }
 
-bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines) {
+bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
+{
     if (DemoMode)
         return false;
     QStringList read;
@@ -52,7 +54,8 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines) 
     return true;
 }
 
-void TFormMain::UpdateMacroInfo() {
+void TFormMain::UpdateMacroInfo()
+{
     RemapTotal = 0;
     MacroTotal = 0;
     TapHoldTotal = 0;
@@ -74,7 +77,8 @@ void TFormMain::UpdateMacroInfo() {
         QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
 }
 
-void TFormMain::SwitchTab(int tab) {
+void TFormMain::SwitchTab(int tab)
+{
     CurrentTab = tab;
 }
 

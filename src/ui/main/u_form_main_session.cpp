@@ -16,7 +16,8 @@
 
 namespace quillmap {
 
-void TFormMain::StartSession() {
+void TFormMain::StartSession()
+{
     TraceMessage(QStringLiteral("CheckVDrive-start"));
     bool ok = DemoMode || CheckVDrive();
     TraceMessage(QStringLiteral("CheckVDrive-end"));
@@ -74,24 +75,28 @@ void TFormMain::StartSession() {
     TraceMessage(QStringLiteral("App Loaded"));
 }
 
-bool TFormMain::CheckVDrive() {
+bool TFormMain::CheckVDrive()
+{
     const bool result = FFileService->LoadVersion().isEmpty();
     ShowConnectionState(result);
     return result;
 }
 
-void TFormMain::ShowConnectionState(bool connected) {
+void TFormMain::ShowConnectionState(bool connected)
+{
     lblVDriveOk->setVisible(connected && !DemoMode);
     lblVDriveError->setVisible(!connected && !DemoMode);
     lblDemoMode->setVisible(DemoMode);
 }
 
-void TFormMain::CheckVDriveTmrTimer() {
+void TFormMain::CheckVDriveTmrTimer()
+{
     if (!DemoMode)
         CheckVDrive();
 }
 
-bool TFormMain::LoadStateSettings() {
+bool TFormMain::LoadStateSettings()
+{
     lightingLoading = true;
     bool result = false;
     const QString error = FFileService->LoadStateSettings();
@@ -110,13 +115,15 @@ bool TFormMain::LoadStateSettings() {
     return result;
 }
 
-void TFormMain::LoadCustomColors() {
+void TFormMain::LoadCustomColors()
+{
     lightingLoading = true;
     AppSettingsLoaded = FFileService->LoadAppSettings().isEmpty();
     lightingLoading = false;
 }
 
-bool TFormMain::ShowKeyboardMissing(bool atStartup) {
+bool TFormMain::ShowKeyboardMissing(bool atStartup)
+{
     if (atStartup) {
         const int outcome = ShowTroubleshoot(true);
         if (outcome == 1)
@@ -139,7 +146,8 @@ bool TFormMain::ShowKeyboardMissing(bool atStartup) {
     return result != 2;
 }
 
-void TFormMain::RescanVDrive(bool atStartup) {
+void TFormMain::RescanVDrive(bool atStartup)
+{
     if (atStartup) {
         CloseUserDialog(1);
         if (FindVDrive())
@@ -154,7 +162,8 @@ void TFormMain::RescanVDrive(bool atStartup) {
         SetVDrivePaths();
 }
 
-void TFormMain::StartDemoMode() {
+void TFormMain::StartDemoMode()
+{
     DemoMode = true;
     CheckVDrive();
     CloseUserDialog(1);
@@ -163,7 +172,8 @@ void TFormMain::StartDemoMode() {
     StartSession();
 }
 
-void TFormMain::FormClose(bool& accept) {
+void TFormMain::FormClose(bool& accept)
+{
     // Unsaved changes are asked about before anything is stopped.
     accept = true;
     Closing = true;

@@ -8,29 +8,34 @@ namespace quillmap {
 
 TWindowButton::TWindowButton(TGlyph glyph, QWidget* parent)
     : QAbstractButton(parent)
-    , FGlyph(glyph) {
+    , FGlyph(glyph)
+{
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TWindowButton::SetGlyph(TGlyph glyph) {
+void TWindowButton::SetGlyph(TGlyph glyph)
+{
     FGlyph = glyph;
     update();
 }
 
-void TWindowButton::enterEvent(QEnterEvent* event) {
+void TWindowButton::enterEvent(QEnterEvent* event)
+{
     FHovered = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void TWindowButton::leaveEvent(QEvent* event) {
+void TWindowButton::leaveEvent(QEvent* event)
+{
     FHovered = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void TWindowButton::paintEvent(QPaintEvent*) {
+void TWindowButton::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (FHovered)
