@@ -4,19 +4,24 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/main/u_base_form.h"
+#include "ui/main/u_key_box_layout.h"
+#include "ui/main/u_keyboard_picture.h"
+#include "ui/main/u_main_pictures.h"
+#include "ui/main/u_profile_list.h"
+#include "ui/widgets/u_label_box.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_button.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
-#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace quillmap {
 
@@ -25,14 +30,40 @@ namespace {
 constexpr int FormWidth = 1550;
 constexpr int FormHeight = 850;
 constexpr int TitleBarHeight = 40;
+constexpr int ProfileRowTop = 58;
+constexpr int ButtonSize = 46;
+constexpr int LeftColumnLeft = 24;
+constexpr int LeftColumnTop = 124;
+constexpr int LeftColumnWidth = 352;
+constexpr int ActionRowHeight = 45;
 
-QLabel* MakeStatusLabel(const QString& text, const QString& colour, QWidget* parent)
+QString LabelStyle(const QString& colour, int pixels, bool bold = false)
+{
+    return QStringLiteral(
+               "color: %1; font-family: Tahoma; font-size: %2px; font-weight: %3; background: transparent;")
+        .arg(colour)
+        .arg(pixels)
+        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+QLabel* MakeStatusLabel(const QString& name, const QString& text, const QString& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
     label->setAccessibleName(text);
-    label->setStyleSheet(QStringLiteral("color: %1; font-family: Tahoma; font-size: 13px;").arg(colour));
+    label->setStyleSheet(LabelStyle(colour, 13, true));
     label->hide();
     return label;
+}
+
+TPictureButton* MakePictureButton(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* button = new TPictureButton(parent);
+    button->setObjectName(name);
+    button->SetHint(hint);
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 // Our logo: a key cap with a quill stroke across it, then the program's name.
@@ -51,14 +82,14 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF cap(14, 9, 22, 22);
+        const QRectF cap(16, 9, 22, 22);
         p.setPen(QPen(QColor(ColourHighlight), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(cap, 5, 5);
         QPainterPath quill;
-        quill.moveTo(19, 27);
-        quill.cubicTo(22, 18, 28, 13, 34, 11);
-        quill.cubicTo(30, 17, 26, 22, 19, 27);
+        quill.moveTo(21, 27);
+        quill.cubicTo(24, 18, 30, 13, 36, 11);
+        quill.cubicTo(32, 17, 28, 22, 21, 27);
         p.setBrush(QColor(ColourText));
         p.setPen(Qt::NoPen);
         p.drawPath(quill);
@@ -68,9 +99,34 @@ protected:
         font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         p.setFont(font);
         p.setPen(QColor(ColourText));
-        p.drawText(QRectF(46, 0, width() - 46, height()), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(QRectF(48, 0, width() - 48, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("QUILLMAP"));
     }
+};
+
+struct TActionEntry {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+};
+
+const TActionEntry LayoutActions[] = {
+    {"lblMacro", "Macro", "Select key to launch Macro Editor"},
+    {"lblMedia", "Multimedia", "Select a key to assign a multimedia action"},
+    {"lblMouseClicks", "Mouse Clicks", "Select a key to assign a mouse click"},
+    {"lblFunctionKeys", "Function Keys", "Select a key to assign a F13 - F24 action"},
+    {"lblFunctionAccess", "Fn Access",
+     "Select a key to assign a Fn Toggle or Shift command for access to secondary key actions in the "
+     "embedded Fn "
+     "Layer"},
+    {"lblFullKeypad", "Full Keypad", "Add a full-size 10-key to the embedded layer on either key module"},
+    {"lblKeypadActions", "Keypad Actions", "Assign any 10-key action"},
+    {"lblAltLayouts", "Alternate Layouts", "Implement Dvorak, Colemak layouts or office hotkeys"},
+    {"lblPreHotkeys", "Preconfigured Hotkeys", "Assign common macros to game keys"},
+    {"lblTapHold", "Tap and Hold Action",
+     "Assign two actions to a single key based on the duration of the key press"},
+    {"lblLedControl", "Backlight", "Backlight On/Off Toggle"},
+    {"lblMultimodifiers", "Multimodifers", "Hyper and Meh actions"},
 };
 
 } // namespace
@@ -82,31 +138,36 @@ TFormMain::TFormMain(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Quillmap App-Marlowind"));
     setAccessibleName(QStringLiteral("Quillmap App"));
-    resize(FormWidth, FormHeight);
+    TBaseForm::SetMainWindow(this);
 
     BuildTitleBar();
     if (DebugMode) {
         lblDebugMode->show();
         TraceMessage(QStringLiteral("Main form loading"));
     }
+    resize(FormWidth, FormHeight);
 
     FKeyService = std::make_unique<TBaseKeyService>();
     FFileService = std::make_unique<TFileService>();
 
-    lblMacroInfo = new QLabel(this);
-    lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
-    lblMacroInfo->setStyleSheet(
-        QStringLiteral("color: %1; font-family: Tahoma; font-size: 13px;").arg(ColourText));
-    lblMacroInfo->setToolTip(
-        QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
-            .arg(LayoutMacroUnitLimit)
-            .arg(MacroCountLimit));
-    lblMacroInfo->setAccessibleName(lblMacroInfo->toolTip());
-    lblMacroInfo->setGeometry(24, FormHeight - 60, 400, 24);
+    MaxMacros = MacroCountLimit;
+    MaxMacroSize = LayoutMacroUnitLimit;
+    BuildProfileRow();
+    BuildLeftColumn();
+    BuildKeyboard();
+    BuildLowerBand();
+    BuildProfileList();
+    // Every picture button shows its pair from its image list: normal, and highlighted under the pointer.
+    for (const THoveredObj& object : HoveredObjs)
+        object.Button->SetPicture((*object.Images)[object.NormalIndex], (*object.Images)[object.HighlightedIndex]);
 
     CheckVDriveTmr = new QTimer(this);
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && FKeyService)
+            FKeyService->ClearHeldModifiers();
+    });
 
     StartSession();
 }
@@ -126,16 +187,15 @@ void TFormMain::BuildTitleBar()
     row->addWidget(new TLogo(pnlTop));
     row->addStretch(1);
 
-    lblDebugMode = MakeStatusLabel(QStringLiteral("DEBUG MODE"), QStringLiteral("#E0A030"), pnlTop);
-    lblVDriveOk =
-        MakeStatusLabel(QStringLiteral("v-Drive Connected"), QString::fromLatin1(ColourHighlight), pnlTop);
+    lblDebugMode = MakeStatusLabel(QStringLiteral("lblDebugMode"), QStringLiteral("DEBUG MODE"),
+                                   QStringLiteral("#E0A030"), pnlTop);
+    lblVDriveOk = MakeStatusLabel(QStringLiteral("lblVDriveOk"), QStringLiteral("v-Drive Connected"),
+                                  QString::fromLatin1(ColourHighlight), pnlTop);
     lblVDriveError =
-        MakeStatusLabel(QStringLiteral("v-Drive Not Connected"), QStringLiteral("#E05A4A"), pnlTop);
-    lblDemoMode = MakeStatusLabel(QStringLiteral("Demo Mode"), QStringLiteral("#E0A030"), pnlTop);
-    lblDebugMode->setObjectName(QStringLiteral("lblDebugMode"));
-    lblVDriveOk->setObjectName(QStringLiteral("lblVDriveOk"));
-    lblVDriveError->setObjectName(QStringLiteral("lblVDriveError"));
-    lblDemoMode->setObjectName(QStringLiteral("lblDemoMode"));
+        MakeStatusLabel(QStringLiteral("lblVDriveError"), QStringLiteral("v-Drive Not Connected"),
+                        QStringLiteral("#E05A4A"), pnlTop);
+    lblDemoMode = MakeStatusLabel(QStringLiteral("lblDemoMode"), QStringLiteral("Demo Mode"),
+                                  QStringLiteral("#E0A030"), pnlTop);
     for (QLabel* label : {lblDebugMode, lblVDriveOk, lblVDriveError, lblDemoMode})
         row->addWidget(label);
     row->addSpacing(24);
@@ -148,23 +208,289 @@ void TFormMain::BuildTitleBar()
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnMinimize->setToolTip(QStringLiteral("Minimize"));
     btnClose->setToolTip(QStringLiteral("Close"));
+    row->setSpacing(0);
     for (TWindowButton* button : {btnMinimize, btnMaximize, btnClose}) {
         button->setFixedSize(46, TitleBarHeight);
         button->setAccessibleName(button->toolTip());
+        row->addWidget(button);
     }
-    row->setSpacing(0);
-    row->addWidget(btnMinimize);
-    row->addWidget(btnMaximize);
-    row->addWidget(btnClose);
     RefreshMaximizeButton();
     connect(btnMinimize, &TWindowButton::clicked, this, &TFormMain::btnMinimizeClick);
     connect(btnMaximize, &TWindowButton::clicked, this, &TFormMain::btnMaximizeClick);
     connect(btnClose, &TWindowButton::clicked, this, &TFormMain::btnCloseClick);
 }
 
+void TFormMain::BuildProfileRow()
+{
+    imgListProfileDefault = MakeProfilePictures(false);
+    imgListProfileHover = MakeProfilePictures(true);
+    imgProfile = new TPictureButton(this);
+    imgProfile->setObjectName(QStringLiteral("imgProfile"));
+    imgProfile->SetHint(QStringLiteral("Select a Profile"));
+    imgProfile->setGeometry(LeftColumnLeft, ProfileRowTop, ProfilePictureWidth, ProfilePictureHeight);
+    imgProfile->setCursor(Qt::PointingHandCursor);
+    ShowProfilePicture(false);
+    connect(imgProfile, &TPictureButton::clicked, this, &TFormMain::imgProfileClick);
+
+    const QSize iconSize(ButtonSize, ButtonSize);
+    imgListSave =
+        MakeIconList({QStringLiteral("icon_save.svg"), QStringLiteral("icon_save_as.svg")}, iconSize);
+    imgListSettings = MakeIconList({QStringLiteral("icon_settings.svg"), QStringLiteral("icon_import.svg"),
+                                    QStringLiteral("icon_firmware.svg"), QStringLiteral("icon_export.svg"),
+                                    QStringLiteral("icon_diagnostic.svg"), QStringLiteral("icon_help.svg")},
+                                   iconSize);
+
+    btnSave = MakePictureButton(QStringLiteral("btnSave"), QStringLiteral("Save changes to Profile"), this);
+    btnSaveAs = MakePictureButton(QStringLiteral("btnSaveAs"),
+                                  QStringLiteral("Save this Profile to a new position"), this);
+    btnSave->move(LeftColumnLeft + ProfilePictureWidth + 14, ProfileRowTop);
+    btnSaveAs->move(btnSave->x() + ButtonSize + 6, ProfileRowTop);
+    HoveredObjs << THoveredObj{btnSave, 0, 1, &imgListSave} << THoveredObj{btnSaveAs, 2, 3, &imgListSave};
+
+    btnSettings = MakePictureButton(QStringLiteral("btnSettings"),
+                                    QStringLiteral("Customize Global Keyboard Settings"), this);
+    btnImport = MakePictureButton(QStringLiteral("btnImport"),
+                                  QStringLiteral("Import a Layout or Lighting Effect"), this);
+    btnFirmware =
+        MakePictureButton(QStringLiteral("btnFirmware"), QStringLiteral("Check for firmware updates"), this);
+    btnExport = MakePictureButton(QStringLiteral("btnExport"),
+                                  QStringLiteral("Export a Layout or Lighting Effect"), this);
+    btnDiagnostic = MakePictureButton(QStringLiteral("btnDiagnostic"),
+                                      QStringLiteral("Export diagnostic files for tech support"), this);
+    btnHelp = MakePictureButton(QStringLiteral("btnHelp"), QStringLiteral("Get help"), this);
+    // Image-list pair order differs from the on-screen order.
+    const QVector<TPictureButton*> settingsPairs{btnSettings, btnImport,     btnFirmware,
+                                                 btnExport,   btnDiagnostic, btnHelp};
+    for (int k = 0; k < settingsPairs.size(); ++k)
+        HoveredObjs << THoveredObj{settingsPairs[k], 2 * k, 2 * k + 1, &imgListSettings};
+    const QVector<TPictureButton*> onScreen{btnSettings, btnImport,     btnExport,
+                                            btnFirmware, btnDiagnostic, btnHelp};
+    int x = FormWidth - LeftColumnLeft - onScreen.size() * (ButtonSize + 6) + 6;
+    for (TPictureButton* button : onScreen) {
+        button->move(x, ProfileRowTop);
+        x += ButtonSize + 6;
+    }
+
+    connect(btnSave, &TPictureButton::clicked, this, &TFormMain::btnSaveClick);
+    connect(btnSaveAs, &TPictureButton::clicked, this, &TFormMain::btnSaveAsClick);
+    connect(btnImport, &TPictureButton::clicked, this, &TFormMain::btnImportClick);
+    connect(btnExport, &TPictureButton::clicked, this, &TFormMain::btnExportClick);
+}
+
+void TFormMain::BuildLeftColumn()
+{
+    pnlProfile = new QWidget(this);
+    pnlProfile->setObjectName(QStringLiteral("pnlProfile"));
+    pnlProfile->setGeometry(LeftColumnLeft, LeftColumnTop, LeftColumnWidth, FormHeight - LeftColumnTop - 60);
+
+    const int tabWidth = LeftColumnWidth / 2;
+    pnlLayoutBtn = new TPictureButton(QStringLiteral("Layout"), pnlProfile);
+    pnlLightingBtn = new TPictureButton(QStringLiteral("Lighting"), pnlProfile);
+    pnlLayoutBtn->setObjectName(QStringLiteral("pnlLayoutBtn"));
+    pnlLightingBtn->setObjectName(QStringLiteral("pnlLightingBtn"));
+    pnlLayoutBtn->setGeometry(0, 0, tabWidth, 42);
+    pnlLightingBtn->setGeometry(tabWidth, 0, tabWidth, 42);
+    for (TPictureButton* tab : {pnlLayoutBtn, pnlLightingBtn}) {
+        tab->SetFontColor(Qt::white);
+        tab->SetHighlightColor(QColor(0x3C, 0x3C, 0x3C));
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(16);
+        font.setBold(true);
+        tab->setFont(font);
+    }
+    connect(pnlLayoutBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(0); });
+    connect(pnlLightingBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(1); });
+
+    pnlProfileOptions = new QWidget(pnlProfile);
+    pnlProfileOptions->setObjectName(QStringLiteral("pnlProfileOptions"));
+    pnlProfileOptions->setGeometry(0, 52, LeftColumnWidth, 44);
+    swLayerSwitch = new TToggleSwitch(pnlProfileOptions);
+    swLayerSwitch->setObjectName(QStringLiteral("swLayerSwitch"));
+    swLayerSwitch->SetCheckedText(QStringLiteral("Top"));
+    swLayerSwitch->SetUncheckedText(QStringLiteral("Fn"));
+    swLayerSwitch->setToolTip(QStringLiteral("Toggle Keyboard Layers"));
+    swLayerSwitch->setAccessibleName(swLayerSwitch->toolTip());
+    swLayerSwitch->setGeometry(6, 7, 96, 30);
+    swLayerSwitch->setChecked(true);
+    connect(swLayerSwitch, &TToggleSwitch::toggled, this,
+            [this](bool checked) { SelectLayer(checked ? 0 : 1); });
+
+    imgListMiniIcons =
+        MakeIconList({QStringLiteral("icon_done.svg"), QStringLiteral("icon_cancel.svg"),
+                      QStringLiteral("icon_reset_key.svg"), QStringLiteral("icon_reset_all.svg")},
+                     QSize(36, 36));
+    btnDone = MakePictureButton(QStringLiteral("btnDone"), QStringLiteral("Accept current changes"),
+                                pnlProfileOptions);
+    btnCancel = MakePictureButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel current changes"),
+                                  pnlProfileOptions);
+    btnResetKey = MakePictureButton(QStringLiteral("btnResetKey"),
+                                    QStringLiteral("Reset current key to default value"), pnlProfileOptions);
+    btnResetAll = MakePictureButton(QStringLiteral("btnResetAll"), QStringLiteral("Reset layout to default"),
+                                    pnlProfileOptions);
+    int x = LeftColumnWidth - 4 * 42;
+    int k = 0;
+    for (TPictureButton* button : {btnDone, btnCancel, btnResetKey, btnResetAll}) {
+        button->setFixedSize(40, 40);
+        button->move(x, 2);
+        x += 42;
+        HoveredObjs << THoveredObj{button, 2 * k, 2 * k + 1, &imgListMiniIcons};
+        ++k;
+    }
+    connect(btnResetAll, &TPictureButton::clicked, this, &TFormMain::btnResetAllClick);
+
+    // The action panel of the Layout tab.
+    pnlLayout = new QWidget(pnlProfile);
+    pnlLayout->setObjectName(QStringLiteral("pnlLayout"));
+    pnlLayout->setGeometry(0, 106, LeftColumnWidth, int(std::size(LayoutActions)) * ActionRowHeight);
+    int top = 0;
+    for (const TActionEntry& entry : LayoutActions) {
+        auto* label = new QLabel(QString::fromLatin1(entry.Caption), pnlLayout);
+        label->setObjectName(QString::fromLatin1(entry.Name));
+        label->setToolTip(QString::fromLatin1(entry.Hint));
+        label->setAccessibleName(label->text());
+        label->setAccessibleDescription(label->toolTip());
+        label->setGeometry(0, top, LeftColumnWidth, ActionRowHeight - 1);
+        label->setContentsMargins(18, 0, 0, 0);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; font-family: Tahoma; font-size: 15px; background: %2; "
+                           "border-left: 3px solid %2; }"
+                           "QLabel:hover { color: %3; border-left: 3px solid %3; }")
+                .arg(ColourText, ColourPanel, ColourHighlight));
+        top += ActionRowHeight;
+    }
+
+    // The Lighting tab's panel; its effect list is filled by the lighting editor.
+    pnlLighting = new QWidget(pnlProfile);
+    pnlLighting->setObjectName(QStringLiteral("pnlLighting"));
+    pnlLighting->setGeometry(0, 106, LeftColumnWidth, pnlProfile->height() - 106);
+    pnlLighting->hide();
+    auto* lightingNote = new QLabel(QStringLiteral("Select a Lighting Effect to begin"), pnlLighting);
+    lightingNote->setStyleSheet(LabelStyle(QString::fromLatin1(ColourText), 15));
+    lightingNote->setGeometry(18, 60, LeftColumnWidth - 36, 30);
+}
+
+void TFormMain::BuildKeyboard()
+{
+    imgKeyboardBack = new TKeyboardPicture(this);
+    imgKeyboardBack->setObjectName(QStringLiteral("imgKeyboardBack"));
+    imgKeyboardLayout = new QWidget(this);
+    imgKeyboardLayout->setObjectName(QStringLiteral("imgKeyboardLayout"));
+    imgKeyboardLayout->setToolTip(QStringLiteral("Select a key to begin Programming"));
+    imgKeyboardLighting = new QWidget(this);
+    imgKeyboardLighting->setObjectName(QStringLiteral("imgKeyboardLighting"));
+    imgKeyboardLighting->setToolTip(QStringLiteral("Select a Lighting Effect to begin"));
+    for (QWidget* picture : {imgKeyboardLayout, imgKeyboardLighting}) {
+        picture->setGeometry(imgKeyboardBack->geometry());
+        picture->setAccessibleName(picture->toolTip());
+    }
+    imgKeyboardLighting->hide();
+
+    const auto& places = KeyBoxPlaces();
+    for (int i = 0; i < KeyBoxCount; ++i) {
+        auto* box = new TLabelBox(this);
+        box->setObjectName(QString::fromLatin1(places[size_t(i)].Name));
+        box->SetIndex(i);
+        box->SetBackColor(NoColour);
+        box->setGeometry(places[size_t(i)].Rect);
+        KeyBoxes << box;
+    }
+}
+
+void TFormMain::BuildLowerBand()
+{
+    const QRect keyboard = imgKeyboardBack->geometry();
+    pnlMacro = new QWidget(this);
+    pnlMacro->setObjectName(QStringLiteral("pnlMacro"));
+    pnlMacro->setGeometry(keyboard.left(), keyboard.bottom() + 22, keyboard.width(), 150);
+    pnlMacro->setStyleSheet(
+        QStringLiteral("#pnlMacro { background: %1; border-radius: 10px; }").arg(ColourPanel));
+
+    lblMacroEditor = new QLabel(QStringLiteral("Macro Editor"), pnlMacro);
+    lblMacroEditor->setObjectName(QStringLiteral("lblMacroEditor"));
+    lblMacroEditor->setStyleSheet(LabelStyle(QString::fromLatin1(ColourText), 16, true));
+    lblMacroEditor->setToolTip(
+        QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
+            .arg(MaxMacroSize)
+            .arg(MaxMacros));
+    lblMacroEditor->setAccessibleName(lblMacroEditor->toolTip());
+    lblMacroEditor->setGeometry(20, 14, 300, 24);
+
+    lblMacroInfo = new QLabel(pnlMacro);
+    lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
+    lblMacroInfo->setStyleSheet(LabelStyle(QString::fromLatin1(ColourHighlight), 15, true));
+    lblMacroInfo->setToolTip(lblMacroEditor->toolTip());
+    lblMacroInfo->setGeometry(pnlMacro->width() - 320, 14, 300, 24);
+    lblMacroInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* macroHint =
+        new QLabel(QStringLiteral("Select a key, then choose Macro to record a sequence of keys."), pnlMacro);
+    macroHint->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 14));
+    macroHint->setGeometry(20, 60, pnlMacro->width() - 40, 30);
+
+    // The bottom line, with the keyboard's Quillmap key drawn into the two gaps.
+    lblBottomInfo =
+        new QLabel(QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh (      "
+                                  "+ Profile) or disconnect v-Drive (      + F8) to implement."),
+                   this);
+    lblBottomInfo->setObjectName(QStringLiteral("lblBottomInfo"));
+    lblBottomInfo->setAccessibleName(
+        QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh "
+                       "(Quillmap + Profile) or disconnect v-Drive (Quillmap + F8) to "
+                       "implement."));
+    lblBottomInfo->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 13));
+    lblBottomInfo->adjustSize();
+    lblBottomInfo->move((FormWidth - lblBottomInfo->width()) / 2, FormHeight - 34);
+    const QFontMetrics metrics(lblBottomInfo->font());
+    const QString text = lblBottomInfo->text();
+    const QPixmap key = SvgPixmap(QStringLiteral(":/quillmap_key.svg"), QSize(16, 16));
+    int from = 0;
+    for (int gap = 0; gap < 2; ++gap) {
+        const int open = int(text.indexOf(QStringLiteral("(      "), from));
+        if (open < 0)
+            break;
+        const int gapLeft = metrics.horizontalAdvance(text.left(open + 1));
+        const int gapWidth = metrics.horizontalAdvance(QStringLiteral("      "));
+        auto* picture = new QLabel(this);
+        picture->setPixmap(key);
+        picture->setAccessibleName(QStringLiteral("Quillmap key"));
+        picture->setGeometry(lblBottomInfo->x() + gapLeft + (gapWidth - 16) / 2,
+                             lblBottomInfo->y() + (lblBottomInfo->height() - 16) / 2, 16, 16);
+        from = open + 1;
+    }
+}
+
+void TFormMain::BuildProfileList()
+{
+    pnlSelectProfile = new QWidget(this);
+    pnlSelectProfile->setObjectName(QStringLiteral("pnlSelectProfile"));
+    lbProfile = new TProfileList(pnlSelectProfile);
+    pnlSelectProfile->resize(ProfilePictureWidth, 9 * TProfileList::ItemHeight + 2);
+    lbProfile->setGeometry(pnlSelectProfile->rect());
+    pnlSelectProfile->hide();
+    connect(lbProfile, &TProfileList::ItemClicked, this, &TFormMain::lbProfileClick);
+    connect(lbProfile, &TProfileList::PointerLeft, this, &TFormMain::CloseProfileList);
+}
+
+void TFormMain::ShowProfilePicture(bool highlighted)
+{
+    // A hand-edited start-up profile outside 1 to 9 shows the plain "PROFILE" picture.
+    const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
+    const TImageList& list = highlighted ? imgListProfileHover : imgListProfileDefault;
+    imgProfile->SetPicture(list[index], imgListProfileHover[index]);
+    imgProfile->SetHint(index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index));
+}
+
+void TFormMain::SetDemoControls()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{imgProfile, btnSave, btnSaveAs, btnSettings,
+                                                            btnImport, btnExport, btnFirmware, btnDiagnostic})
+        control->setEnabled(false);
+}
+
 void TFormMain::paintEvent(QPaintEvent*)
 {
-    // The background picture: a quiet dark gradient with a faint highlight line under the title bar.
+    // The background picture: a quiet dark gradient, a darker title bar and a border.
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
@@ -181,89 +507,23 @@ void TFormMain::paintEvent(QPaintEvent*)
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+void TFormMain::resizeEvent(QResizeEvent* event)
 {
-    if (watched == pnlTop) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
-                TopMouseDown(mouse->globalPosition().toPoint());
-        } else if (event->type() == QEvent::MouseMove) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->buttons() & Qt::LeftButton)
-                TopMouseMove(mouse->globalPosition().toPoint());
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            FDragging = false;
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            btnMaximizeClick();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (pnlTop)
+        pnlTop->setGeometry(0, 0, width(), TitleBarHeight);
+    QWidget::resizeEvent(event);
 }
 
-void TFormMain::TopMouseDown(const QPoint& globalPos)
+void TFormMain::mousePressEvent(QMouseEvent* event)
 {
-    FDragging = true;
-    FDragStart = globalPos;
-    FWindowStart = pos();
+    imgBackgroundClick();
+    QWidget::mousePressEvent(event);
 }
 
-void TFormMain::TopMouseMove(const QPoint& globalPos)
+void TFormMain::imgBackgroundClick()
 {
-    if (FDragging && !Maximized)
-        move(FWindowStart + globalPos - FDragStart);
-}
-
-void TFormMain::btnMinimizeClick()
-{
-    showMinimized();
-}
-
-void TFormMain::btnMaximizeClick()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, FormWidth, FormHeight);
-    setUpdatesEnabled(false);
-    if (Maximized) {
-        Maximized = false;
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(FormWidth, FormHeight), area));
-    } else {
-        Maximized = true;
-        setGeometry(area);
-    }
-    pnlTop->setGeometry(0, 0, width(), TitleBarHeight);
-    setUpdatesEnabled(true);
-    RefreshMaximizeButton();
-}
-
-void TFormMain::RefreshMaximizeButton()
-{
-    btnMaximize->SetGlyph(Maximized ? TWindowButton::TGlyph::Restore : TWindowButton::TGlyph::Maximize);
-    btnMaximize->setToolTip(Maximized ? QStringLiteral("Restore window") : QStringLiteral("Maximize"));
-    btnMaximize->setAccessibleName(btnMaximize->toolTip());
-}
-
-void TFormMain::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange)
-        RefreshMaximizeButton();
-    QWidget::changeEvent(event);
-}
-
-void TFormMain::btnCloseClick()
-{
-    close();
-}
-
-void TFormMain::closeEvent(QCloseEvent* event)
-{
-    bool accept = true;
-    FormClose(accept);
-    if (accept)
-        event->accept();
-    else
-        event->ignore();
+    if (ProfileListMode != 0)
+        CloseProfileList();
 }
 
 void TFormMain::SetChanged(bool layout, bool lighting)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -12,7 +14,24 @@ namespace quillmap {
 
 class TBaseKeyService;
 class TFileService;
+class TKBKey;
+class TKeyboardPicture;
+class TLabelBox;
+class TPictureButton;
+class TProfileList;
+class TToggleSwitch;
 class TWindowButton;
+
+// Pictures in pairs: normal at 2k, highlighted at 2k + 1.
+using TImageList = QVector<QPixmap>;
+
+// A picture button with the pair of pictures it shows from an image list.
+struct THoveredObj {
+    TPictureButton* Button = nullptr;
+    int NormalIndex = 0;
+    int HighlightedIndex = 1;
+    const TImageList* Images = nullptr;
+};
 
 // The program's only main window: one profile at a time, its layout and its lighting.
 class TFormMain : public QWidget {
@@ -31,12 +50,34 @@ public:
     void StartDemoMode();
     void CheckVDriveTmrTimer();
 
-    // Profile files.
+    // Whole profiles.
     bool LoadLayoutFile(const QString& path, const QStringList* lines = nullptr);
     bool LoadLightingFile(const QString& path, const QStringList* lines = nullptr);
+    bool SaveProfile(bool showMessage);
+    void SaveProfileAs(const QString& number);
+    bool ConfirmSaveChanges(bool checkConnection);
+    bool CheckMacroCapacity();
     void UpdateMacroInfo();
+    bool FinishMacroEditing(bool allowApply);
     void SwitchTab(int tab);
     void SetChanged(bool layout, bool lighting);
+    void CloseProfileList();
+    void RedrawKeyboard();
+    void SelectLayer(int layerIndex);
+
+    // Handlers of the window's controls.
+    void btnSaveClick();
+    void btnSaveAsClick();
+    void btnImportClick();
+    void btnExportClick();
+    void btnResetAllClick();
+    void btnCloseClick();
+    void btnMinimizeClick();
+    void btnMaximizeClick();
+    void imgProfileClick();
+    void lbProfileClick(int row);
+    void TopMenuClick(int tab);
+    void imgBackgroundClick();
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
     TFileService* FileService() const { return FFileService.get(); }
@@ -49,37 +90,97 @@ public:
     bool LayoutChanged = false;
     bool LightingChanged = false;
     int CurrentTab = 0;
+    int ProfileListMode = 0;
     bool Maximized = false;
     bool AppSettingsLoaded = false;
     bool lightingLoading = false;
+    bool KeyChangePending = false;
+    bool MacroModified = false;
     int MacroTotal = 0;
     int MacroSizeTotal = 0;
     int TapHoldTotal = 0;
     int RemapTotal = 0;
+    int MaxMacros = 0;
+    int MaxMacroSize = 0;
+    TLabelBox* SelectedBox = nullptr;
+    TKBKey* SelectedKey = nullptr;
 
+    // Title bar.
     QWidget* pnlTop = nullptr;
     QLabel* lblVDriveOk = nullptr;
     QLabel* lblVDriveError = nullptr;
     QLabel* lblDemoMode = nullptr;
     QLabel* lblDebugMode = nullptr;
-    QLabel* lblMacroInfo = nullptr;
     TWindowButton* btnMinimize = nullptr;
     TWindowButton* btnMaximize = nullptr;
     TWindowButton* btnClose = nullptr;
+
+    // Profile row.
+    TPictureButton* imgProfile = nullptr;
+    TPictureButton* btnSave = nullptr;
+    TPictureButton* btnSaveAs = nullptr;
+    TPictureButton* btnSettings = nullptr;
+    TPictureButton* btnImport = nullptr;
+    TPictureButton* btnExport = nullptr;
+    TPictureButton* btnFirmware = nullptr;
+    TPictureButton* btnDiagnostic = nullptr;
+    TPictureButton* btnHelp = nullptr;
+
+    // Left column.
+    QWidget* pnlProfile = nullptr;
+    TPictureButton* pnlLayoutBtn = nullptr;
+    TPictureButton* pnlLightingBtn = nullptr;
+    QWidget* pnlLighting = nullptr;
+    QWidget* pnlProfileOptions = nullptr;
+    TToggleSwitch* swLayerSwitch = nullptr;
+    TPictureButton* btnDone = nullptr;
+    TPictureButton* btnCancel = nullptr;
+    TPictureButton* btnResetKey = nullptr;
+    TPictureButton* btnResetAll = nullptr;
+    QWidget* pnlLayout = nullptr;
+
+    // Keyboard picture and lower band.
+    TKeyboardPicture* imgKeyboardBack = nullptr;
+    QWidget* imgKeyboardLayout = nullptr;
+    QWidget* imgKeyboardLighting = nullptr;
+    QVector<TLabelBox*> KeyBoxes;
+    QWidget* pnlMacro = nullptr;
+    QLabel* lblMacroEditor = nullptr;
+    QLabel* lblMacroInfo = nullptr;
+    QLabel* lblBottomInfo = nullptr;
+
+    // Pop-up list of profiles.
+    QWidget* pnlSelectProfile = nullptr;
+    TProfileList* lbProfile = nullptr;
+
     QTimer* CheckVDriveTmr = nullptr;
+
+    TImageList imgListSettings;
+    TImageList imgListSave;
+    TImageList imgListMiniIcons;
+    TImageList imgListProfileDefault;
+    TImageList imgListProfileHover;
+    QVector<THoveredObj> HoveredObjs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void BuildTitleBar();
+    void BuildProfileRow();
+    void BuildLeftColumn();
+    void BuildKeyboard();
+    void BuildLowerBand();
+    void BuildProfileList();
     void ShowConnectionState(bool connected);
-    void btnMinimizeClick();
-    void btnMaximizeClick();
-    void btnCloseClick();
+    void ShowProfilePicture(bool highlighted);
+    void SetDemoControls();
+    void OpenProfileList(int mode, QWidget* anchor);
     void RefreshMaximizeButton();
     void TopMouseDown(const QPoint& globalPos);
     void TopMouseMove(const QPoint& globalPos);

@@ -1,14 +1,31 @@
-// Whole-profile operations of the main window: loading, counting, tabs.
+// Whole-profile operations of the main window: loading, saving, switching and the macro counter.
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/main/u_key_hook.h"
+#include "ui/main/u_main_pictures.h"
+#include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_toggle_switch.h"
 
+#include <QCursor>
 #include <QLabel>
 
 namespace quillmap {
+
+namespace {
+
+// Sets the flag for as long as the scope lasts, so no key reaches the editors meanwhile.
+class THookSuspension {
+public:
+    THookSuspension() { KeyHookSuspended = true; }
+    ~THookSuspension() { KeyHookSuspended = false; }
+};
+
+} // namespace
 
 bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
 {
@@ -22,14 +39,16 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
     }
     bool result = false;
     if (!error.isEmpty()) {
-        ShowUserDialog(QStringLiteral("Load Layout File"), error, 1);
+        imgProfile->SetPicture(imgListProfileDefault[0], imgListProfileHover[0]);
+        ShowUserDialog(QStringLiteral("Load Layout File"), error, DialogKindError);
     } else {
         FKeyService->CurrentLayer = nullptr;
-        FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
+        swLayerSwitch->setChecked(true);
         FKeyService->ParseLayout(*lines);
+        ShowProfilePicture(false);
         result = true;
     }
-    FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
+    SelectLayer(0);
     UpdateMacroInfo();
     return result;
 }
@@ -45,7 +64,7 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
         lines = &read;
     }
     if (!error.isEmpty()) {
-        ShowUserDialog(QStringLiteral("Load Led File"), error, 1);
+        ShowUserDialog(QStringLiteral("Load Led File"), error, DialogKindError);
         return false;
     }
     lightingLoading = true;
@@ -72,14 +91,196 @@ void TFormMain::UpdateMacroInfo()
         }
     }
     MacroSizeTotal = FKeyService->LayoutMacroSize();
-    const int percent = static_cast<int>(static_cast<qint64>(MacroSizeTotal) * 100 / LayoutMacroUnitLimit);
-    lblMacroInfo->setText(
-        QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
+    const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / MaxMacroSize;
+    lblMacroInfo->setText(QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MaxMacros).arg(percent));
+    lblMacroInfo->setAccessibleName(lblMacroInfo->text());
 }
 
-void TFormMain::SwitchTab(int tab)
+bool TFormMain::CheckMacroCapacity()
 {
-    CurrentTab = tab;
+    UpdateMacroInfo();
+    if (MacroTotal > MaxMacros) {
+        ShowUserDialog(
+            QStringLiteral("Macro Capacity Reached"),
+            QStringLiteral("Please delete %1 macros before proceeding. Each layout can accommodate a "
+                           "maximum of %2 macros.")
+                .arg(MacroTotal - MaxMacros)
+                .arg(MaxMacros),
+            DialogKindError);
+        return false;
+    }
+    if (MacroSizeTotal > MaxMacroSize) {
+        ShowUserDialog(
+            QStringLiteral("Macro Limit Reached"),
+            QStringLiteral("You have reached the macro limit for Profile %1. To proceed, please delete an "
+                           "unused macro from this layout or create a new layout.")
+                .arg(ProfileNumber),
+            DialogKindError);
+        return false;
+    }
+    return true;
+}
+
+bool TFormMain::FinishMacroEditing(bool)
+{
+    // Nothing is open for editing until the macro editor exists.
+    return true;
+}
+
+bool TFormMain::SaveProfile(bool showMessage)
+{
+    if (DemoMode)
+        return false;
+    if (!CheckVDrive() && !ShowKeyboardMissing(false))
+        return false;
+    if (!FinishMacroEditing(true) || !CheckMacroCapacity())
+        return false;
+
+    const QString advice = QStringLiteral("\nConfirm that the v-drive is still open.");
+    QString error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
+    if (error.isEmpty())
+        error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+    if (!error.isEmpty()) {
+        ShowUserDialog(QStringLiteral("Save Profile"), QStringLiteral("Error saving file: ") + error + advice,
+                       DialogKindError);
+        return false;
+    }
+
+    ProfileNumber = TFileService::ProfileFromFileName(LayoutFilePath);
+    ShowProfilePicture(false);
+    SetChanged(false, false);
+
+    if (showMessage && !FFileService->HideSaveMsg) {
+        const int n = ProfileNumber;
+        const QString text =
+            n == FFileService->State.Profile
+                ? QStringLiteral(
+                      "Use the Refresh Shortcut (Quillmap + Profile) to preview your Layout and Lighting "
+                      "updates or simply Eject the \u201CMW VAXE RGB\u201D drive in File Explorer and then "
+                      "disconnect the v-Drive (Quillmap + F8).")
+                : QStringLiteral(
+                      "To load Profile %1 to the keyboard, hold the Quillmap key and tap the %1 key.")
+                      .arg(n);
+        const int answer =
+            ShowUserDialog(QStringLiteral("Profile %1 Saved").arg(n), text, DialogKindInformation, 0,
+                           QString::fromLatin1(HideNotificationText));
+        if (answer >= DialogCheckedBonus) {
+            FFileService->HideSaveMsg = true;
+            FFileService->SaveAppSettings();
+        }
+    }
+    return true;
+}
+
+void TFormMain::SaveProfileAs(const QString& number)
+{
+    const THookSuspension suspension;
+    if (DemoMode)
+        return;
+    if (!CheckVDrive() && !ShowKeyboardMissing(false))
+        return;
+    if (!FinishMacroEditing(true) || !CheckMacroCapacity())
+        return;
+    LayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
+    LightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
+    ProfileNumber = IntOrDefault(number, 0);
+    SaveProfile(true);
+    LoadLayoutFile(LayoutFilePath);
+}
+
+bool TFormMain::ConfirmSaveChanges(bool checkConnection)
+{
+    if ((!LayoutChanged && !LightingChanged) || DemoMode)
+        return true;
+    if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
+        return false;
+    const int answer = ShowUserDialog(
+        QStringLiteral("Save"),
+        QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber), DialogKindQuestion,
+        0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    if (answer == ModalResultYes)
+        return SaveProfile(false);
+    if (answer == ModalResultNo) {
+        SetChanged(false, false);
+        return true;
+    }
+    return false;
+}
+
+void TFormMain::btnSaveClick()
+{
+    SaveProfile(true);
+}
+
+void TFormMain::imgProfileClick()
+{
+    if (ProfileListMode != 0) {
+        CloseProfileList();
+        return;
+    }
+    OpenProfileList(1, imgProfile);
+    ShowProfilePicture(true);
+}
+
+void TFormMain::btnSaveAsClick()
+{
+    if (ProfileListMode != 0) {
+        CloseProfileList();
+        return;
+    }
+    OpenProfileList(2, btnSaveAs);
+    btnSaveAs->setCheckable(true);
+    btnSaveAs->setChecked(true);
+}
+
+void TFormMain::OpenProfileList(int mode, QWidget* anchor)
+{
+    ProfileListMode = mode;
+    pnlSelectProfile->move(anchor->x(), anchor->y() + anchor->height());
+    pnlSelectProfile->raise();
+    pnlSelectProfile->show();
+    lbProfile->setCurrentRow(-1);
+    lbProfile->setFocus();
+    QCursor::setPos(mapToGlobal(pnlSelectProfile->pos() + QPoint(50, 10)));
+}
+
+void TFormMain::lbProfileClick(int row)
+{
+    const int n = row + 1;
+    const int mode = ProfileListMode;
+    // The list closes first: the dialogs below must not find it open under the pointer.
+    CloseProfileList();
+    if (DemoMode || n < 1 || n > 9)
+        return;
+    if (!CheckVDrive() && !ShowKeyboardMissing(false))
+        return;
+    if (mode == 1) {
+        if (!FinishMacroEditing(true) || !ConfirmSaveChanges(true))
+            return;
+        const QString layoutPath = LayoutsFolder + QStringLiteral("layout%1.txt").arg(n);
+        const QString lightingPath = LightingFolder + QStringLiteral("led%1.txt").arg(n);
+        for (const QString& path : {layoutPath, lightingPath}) {
+            if (!TFileService::FileExists(path))
+                TFileService::SaveFile(path, {}, true);
+        }
+        LayoutFilePath = layoutPath;
+        LightingFilePath = lightingPath;
+        ProfileNumber = n;
+        LoadLayoutFile(LayoutFilePath);
+        LoadLightingFile(LightingFilePath);
+        SetChanged(false, false);
+    } else if (mode == 2) {
+        SaveProfileAs(QString::number(n));
+    }
+}
+
+void TFormMain::CloseProfileList()
+{
+    ProfileListMode = 0;
+    pnlSelectProfile->hide();
+    ShowProfilePicture(false);
+    btnSaveAs->setChecked(false);
+    btnSaveAs->setCheckable(false);
 }
 
 } // namespace quillmap

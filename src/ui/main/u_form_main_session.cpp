@@ -34,6 +34,7 @@ void TFormMain::StartSession()
         if (DemoMode) {
             // Nothing is read from any drive in demo mode.
             ShowConnectionState(false);
+            SetDemoControls();
             FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
             SwitchTab(0);
         } else {
@@ -125,7 +126,7 @@ void TFormMain::LoadCustomColors()
 bool TFormMain::ShowKeyboardMissing(bool atStartup)
 {
     if (atStartup) {
-        const int outcome = ShowTroubleshoot(true);
+        const int outcome = ShowTroubleshoot();
         if (outcome == 1)
             RescanVDrive(true);
         else if (outcome == 2)
@@ -170,14 +171,6 @@ void TFormMain::StartDemoMode()
     if (FindVDrive())
         SetVDrivePaths();
     StartSession();
-}
-
-void TFormMain::FormClose(bool& accept)
-{
-    // Unsaved changes are asked about before anything is stopped.
-    accept = true;
-    Closing = true;
-    CheckVDriveTmr->stop();
 }
 
 } // namespace quillmap

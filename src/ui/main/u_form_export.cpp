@@ -1,0 +1,140 @@
+#include "ui/main/u_form_export.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/main/u_file_dialogs.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace quillmap {
+
+namespace {
+TExportFormRunner& Runner()
+{
+    static TExportFormRunner runner;
+    return runner;
+}
+} // namespace
+
+void SetExportFormRunner(TExportFormRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+int RunExportForm(TFormExport& form)
+{
+    if (Runner()) {
+        Runner()(form);
+        return form.result();
+    }
+    return form.exec();
+}
+
+TFormExport::TFormExport(const TBaseKeyService& service, const QString& layoutFilePath,
+                         const QString& lightingFilePath, QWidget* parent)
+    : TBaseForm(parent)
+    , FService(service)
+    , FLayoutFilePath(layoutFilePath)
+    , FLightingFilePath(lightingFilePath)
+{
+    setObjectName(QStringLiteral("FormExport"));
+    resize(DesignWidth, DesignHeight);
+    SetTitle(QStringLiteral("Export files"));
+
+    const QString boxStyle =
+        QStringLiteral("QCheckBox { color: %1; font-family: Tahoma; font-size: 15px; spacing: 0px; }"
+                       "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; "
+                       "border-radius: 3px; background: %3; }"
+                       "QCheckBox::indicator:checked { background: %4; border-color: %4; }")
+            .arg(ColourText, ColourBorder, ColourPanel, ColourHighlight);
+    int top = 48;
+    auto makeBox = [&](const QString& name, const QString& caption) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(name);
+        box->setAccessibleName(caption.trimmed());
+        box->setStyleSheet(boxStyle);
+        box->setGeometry(36, top, DesignWidth - 60, 26);
+        box->setFocusPolicy(Qt::NoFocus);
+        top += 32;
+        connect(box, &QCheckBox::clicked, this, [this, box] { checkBoxClick(box); });
+        return box;
+    };
+    chkBoth = makeBox(QStringLiteral("chkBoth"), QStringLiteral("      Layout and Lighting"));
+    chkLayout = makeBox(QStringLiteral("chkLayout"), QStringLiteral("      Layout only"));
+    chkLighting = makeBox(QStringLiteral("chkLighting"), QStringLiteral("      Lighting only"));
+    chkBoth->setChecked(true);
+
+    auto makeButton = [this](const QString& name, const QString& caption, int left) {
+        auto* button = new TPictureButton(caption, this);
+        button->setObjectName(name);
+        button->SetColor(QColor(ColourDialogButton));
+        button->SetHighlightColor(QColor(0x4F, 0x58, 0x5D));
+        button->SetFontColor(Qt::white);
+        button->SetBorderWidth(1);
+        button->setGeometry(left, DesignHeight - 46, 90, 32);
+        return button;
+    };
+    btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), DesignWidth - 200);
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), DesignWidth - 100);
+    connect(btnAccept, &TPictureButton::clicked, this, &TFormExport::btnAcceptClick);
+    connect(btnCancel, &TPictureButton::clicked, this, [this] { done(ModalResultCancel); });
+}
+
+void TFormExport::checkBoxClick(QCheckBox* box)
+{
+    if (FChecking)
+        return;
+    FChecking = true;
+    // The three boxes are one choice: the clicked one is the choice, also when it was ticked already.
+    for (QCheckBox* other : {chkBoth, chkLayout, chkLighting})
+        other->setChecked(other == box);
+    FChecking = false;
+}
+
+void TFormExport::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        btnAcceptClick();
+    else
+        TBaseForm::FormKeyDown(event);
+}
+
+void TFormExport::btnAcceptClick()
+{
+    const QString folder = ShowSelectFolderDialog(this, QStringLiteral("Select export location"));
+    if (folder.isEmpty())
+        return;
+    const QString target = QDir(folder).absolutePath() + u'/';
+    bool failed = false;
+    if (chkBoth->isChecked() || chkLayout->isChecked()) {
+        const QString error = TFileService::SaveFile(target + QFileInfo(FLayoutFilePath).fileName(),
+                                                     FService.BuildLayoutLines(), true);
+        if (!error.isEmpty()) {
+            failed = true;
+            ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Error exporting layout file: ") + error,
+                           DialogKindError);
+        }
+    }
+    if (chkBoth->isChecked() || chkLighting->isChecked()) {
+        const QString error = TFileService::SaveFile(target + QFileInfo(FLightingFilePath).fileName(),
+                                                     FService.BuildLightingLines(), true);
+        if (!error.isEmpty()) {
+            failed = true;
+            ShowUserDialog(QStringLiteral("Export"),
+                           QStringLiteral("Error exporting lighting file: ") + error, DialogKindError);
+        }
+    }
+    if (failed)
+        return;
+    ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Files exported successfully!"),
+                   DialogKindQuestion);
+    done(ModalResultOk);
+}
+
+} // namespace quillmap

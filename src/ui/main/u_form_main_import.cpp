@@ -1,0 +1,93 @@
+// Import, export and Reset All of the main window.
+#include "ui/main/u_form_main.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/main/u_file_dialogs.h"
+#include "ui/main/u_form_export.h"
+#include "ui/main/u_key_hook.h"
+#include "ui/main/u_user_dialog.h"
+
+#include <QFileInfo>
+
+namespace quillmap {
+
+void TFormMain::btnImportClick()
+{
+    const QString name =
+        ShowOpenFileDialog(this, QStringLiteral("Import"), QStringLiteral("Text files (*.txt)"));
+    if (name.isEmpty())
+        return;
+    const QString title = QStringLiteral("Import File");
+    if (QFileInfo(name).size() / 1024 > ImportSizeLimit / 1024) {
+        ShowUserDialog(title, QStringLiteral("File size must not exceed %1 KB").arg(ImportSizeLimit / 1024),
+                       DialogKindError);
+        return;
+    }
+    QStringList lines;
+    const QString error = TFileService::LoadFile(name, lines);
+    if (!error.isEmpty()) {
+        ShowUserDialog(title, error, DialogKindError);
+        return;
+    }
+    // Lighting first: a file both readers accept is a lighting file.
+    if (TBaseKeyService::IsLightingText(lines)) {
+        LoadLightingFile(name, &lines);
+        SetChanged(LayoutChanged, true);
+        if (CurrentTab != 1)
+            SwitchTab(1);
+    } else if (FKeyService->IsLayoutText(lines)) {
+        LoadLayoutFile(name, &lines);
+        SetChanged(true, LightingChanged);
+        if (CurrentTab != 0)
+            SwitchTab(0);
+    } else {
+        ShowUserDialog(title, QStringLiteral("File not recognized"), DialogKindError);
+    }
+}
+
+void TFormMain::btnExportClick()
+{
+    KeyHookSuspended = true;
+    TFormExport form(*FKeyService, LayoutFilePath, LightingFilePath, this);
+    RunExportForm(form);
+    KeyHookSuspended = false;
+}
+
+void TFormMain::btnResetAllClick()
+{
+    if (CurrentTab == 0) {
+        const int answer = ShowUserDialog(
+            QStringLiteral("Reset layout"),
+            QStringLiteral("Do you want to reset the current Layout?\nAll remapped keys "
+                           "and stored macros in both layers will be lost."),
+            DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+        if (answer != ModalResultYes)
+            return;
+        MacroModified = false;
+        FKeyService->ClearAssignments();
+        SelectedKey = nullptr;
+        SelectedBox = nullptr;
+        RedrawKeyboard();
+        UpdateMacroInfo();
+        SetChanged(true, LightingChanged);
+        return;
+    }
+    const int effect = FKeyService->Effect();
+    if (effect != 1 && effect != 3)
+        return;
+    const QString text = effect == 1
+                             ? QStringLiteral("Do you want to erase color assignments for each key")
+                             : QStringLiteral("Do you want to reset the current Lighting profile?\nAll "
+                                              "assigned colors will be lost.");
+    const int answer = ShowUserDialog(QStringLiteral("Reset Lighting"), text, DialogKindQuestion, 0,
+                                      QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    if (answer != ModalResultYes)
+        return;
+    const TKBLayer* layer = FKeyService->CurrentLayer;
+    FKeyService->SetAllKeyColours(NoColour, layer ? layer->LayerIndex : 0);
+    SetChanged(LayoutChanged, true);
+}
+
+} // namespace quillmap

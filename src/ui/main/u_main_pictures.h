@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/main/u_form_main.h"
+
+#include <QStringList>
+
+namespace quillmap {
+
+inline constexpr int ProfilePictureCount = 10;
+inline constexpr int ProfilePictureWidth = 196;
+inline constexpr int ProfilePictureHeight = 46;
+
+// Normal and highlighted picture of every SVG resource named, in pairs.
+TImageList MakeIconList(const QStringList& resources, const QSize& size);
+// "PROFILE" at index 0 and "PROFILE N" at index N, each with a drop-down mark.
+TImageList MakeProfilePictures(bool highlighted);
+
+} // namespace quillmap

@@ -1,0 +1,92 @@
+#include "ui/main/u_profile_list.h"
+
+#include "session/u_const.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace quillmap {
+
+namespace {
+
+// Item texts in the normal text colour; the selected item white on the dimmed colour.
+class TProfileItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, selected ? QColor(ColourDimmed) : QColor(ColourPanel));
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(15);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));
+        painter->drawText(option.rect.adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          index.data(Qt::DisplayRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {0, TProfileList::ItemHeight};
+    }
+};
+
+} // namespace
+
+TProfileList::TProfileList(QWidget* parent)
+    : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("lbProfile"));
+    setAccessibleName(QStringLiteral("Profiles"));
+    setItemDelegate(new TProfileItemDelegate(this));
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setStyleSheet(QStringLiteral("QListWidget { background: %1; border: 1px solid %2; }")
+                      .arg(ColourPanel, ColourDimmed));
+    for (int n = 1; n <= 9; ++n)
+        addItem(QStringLiteral("PROFILE %1").arg(n));
+}
+
+void TProfileList::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        setCurrentRow(index.row());
+}
+
+void TProfileList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        setCurrentRow(index.row());
+        emit ItemClicked(index.row());
+    }
+}
+
+void TProfileList::leaveEvent(QEvent* event)
+{
+    QListWidget::leaveEvent(event);
+    emit PointerLeft();
+}
+
+void TProfileList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit ItemClicked(currentRow());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        emit PointerLeft();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace quillmap

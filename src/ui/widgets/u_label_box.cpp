@@ -1,0 +1,95 @@
+#include "ui/widgets/u_label_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quillmap {
+
+QColor ColourFromRgbInt(int colour)
+{
+    return QColor(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
+}
+
+TLabelBox::TLabelBox(QWidget* parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    QFont captionFont(QStringLiteral("Arial Narrow"), 10);
+    captionFont.setBold(true);
+    setFont(captionFont);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLabelBox::SetBorderStyle(TBorderStyle style)
+{
+    FBorderStyle = style;
+    update();
+}
+
+void TLabelBox::SetBorderColor(const QColor& colour)
+{
+    FBorderColor = colour;
+    update();
+}
+
+void TLabelBox::SetBackColor(int colour)
+{
+    FBackColor = colour;
+    update();
+}
+
+void TLabelBox::SetBorderWidth(int width)
+{
+    FBorderWidth = width;
+    update();
+}
+
+void TLabelBox::SetOpaque(bool opaque)
+{
+    FOpaque = opaque;
+    update();
+}
+
+void TLabelBox::SetTransparency(int alpha)
+{
+    FTransparency = qBound(0, alpha, 255);
+    update();
+}
+
+void TLabelBox::paintEvent(QPaintEvent* event)
+{
+    // The text first: a visible background sits over the caption, as the lighting preview wants.
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (FBackColor != NoColour) {
+        QColor fill = ColourFromRgbInt(FBackColor);
+        fill.setAlpha(FOpaque ? 255 : FTransparency);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.fillPath(path, fill);
+    }
+    if (FBorderStyle == TBorderStyle::Single && FBorderWidth > 0) {
+        QPen pen(FBorderColor);
+        pen.setWidth(FBorderWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = FBorderWidth / 2.0;
+        painter.drawRoundedRect(QRectF(half, half, width() - FBorderWidth, height() - FBorderWidth), 10, 10);
+    }
+}
+
+void TLabelBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit Clicked(FIndex);
+    QLabel::mousePressEvent(event);
+}
+
+} // namespace quillmap

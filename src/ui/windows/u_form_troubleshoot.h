@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/main/u_base_form.h"
+
+#include <functional>
+
+class QLabel;
+
+namespace quillmap {
+
+class TPictureButton;
+
+inline constexpr char KeyboardNotDetectedTitle[] = "Keyboard not detected";
+
+// What the user chose in the troubleshooting window.
+inline constexpr int TroubleshootGaveUp = 0;
+inline constexpr int TroubleshootScan = 1;
+inline constexpr int TroubleshootDemo = 2;
+
+// Replaces the modal window: ShowTroubleshoot returns the answerer's outcome (and, for the demo
+// outcome, sets DemoMode as the window would). An empty answerer restores the window.
+using TTroubleshootAnswerer = std::function<int(const QString& title)>;
+void SetTroubleshootAnswerer(TTroubleshootAnswerer answerer);
+
+// Shows the "Keyboard not detected" window modally: 1 when the user wants to scan for the v-Drive
+// again, 2 for demo mode (DemoMode is then set), 0 when the window was closed otherwise.
+int ShowTroubleshoot(const QString& title = QString::fromLatin1(KeyboardNotDetectedTitle));
+
+class TFormTroubleshoot : public TBaseForm {
+    Q_OBJECT
+
+public:
+    static constexpr int DesignWidth = 871;
+    static constexpr int DesignHeight = 172;
+    static constexpr int ButtonWidth = 200;
+    static constexpr int ButtonHeight = 32;
+    static constexpr int ButtonGap = 10;
+    static constexpr int KeyPictureSize = 23;
+
+    explicit TFormTroubleshoot(QWidget* parent = nullptr);
+    ~TFormTroubleshoot() override;
+
+    static QString InitMessage();
+
+    bool ScanChosen() const { return scanChosen; }
+    bool DemoChosen() const { return demoChosen; }
+    // The outcome once the window has closed; sets DemoMode for the demo choice.
+    int Outcome() const;
+
+    QLabel* lblInitMessage = nullptr;
+    QLabel* imgQuillmapKey = nullptr;
+    TPictureButton* btnScan = nullptr;
+    TPictureButton* btnTroubleshootingTips = nullptr;
+    TPictureButton* btnDemoMode = nullptr;
+
+protected:
+    void FormKeyDown(QKeyEvent* event) override;
+    void FormResize() override;
+
+private:
+    TPictureButton* MakeButton(const QString& caption, const QString& name);
+    void PlaceKeyPicture();
+
+    void btnScanClick();
+    void btnTroubleshootingTipsClick();
+    void btnDemoModeClick();
+
+    bool scanChosen = false;
+    bool demoChosen = false;
+};
+
+} // namespace quillmap

@@ -1,0 +1,135 @@
+#pragma once
+
+// A scratch v-Drive and answerers for every dialog, shared by the main-window tests.
+#include "platform/u_web_page.h"
+#include "session/u_const.h"
+#include "session/u_messages.h"
+#include "session/u_vdrive.h"
+#include "ui/main/u_file_dialogs.h"
+#include "ui/main/u_form_export.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/windows/u_form_troubleshoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace quillmap::testing {
+
+class TFakeVolumes : public TVolumeSource {
+public:
+    QVector<TVolume> List;
+    QVector<TVolume> Volumes() const override { return List; }
+};
+
+inline bool CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& info : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + info.fileName();
+        if (info.isDir()) {
+            if (!CopyFolder(info.filePath(), target))
+                return false;
+        } else if (!QFile::copy(info.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Records every message dialog and answers from a script (OK when the script is empty).
+struct TDialogRecorder {
+    QVector<TUserDialogRequest> Requests;
+    QQueue<int> Answers;
+    // Called for each request before the answer; may play an extra button's click.
+    std::function<void(const TUserDialogRequest&)> OnRequest;
+
+    void Install()
+    {
+        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+            Requests.append(request);
+            if (OnRequest)
+                OnRequest(request);
+            return Answers.isEmpty() ? 1 : Answers.dequeue();
+        });
+    }
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (const TUserDialogRequest& request : Requests)
+            titles << request.Title;
+        return titles;
+    }
+};
+
+// A v-Drive copied from the sample, with every answerer installed.
+class TMainWindowFixture {
+public:
+    QTemporaryDir Scratch;
+    QString Root;
+    TDialogRecorder Dialogs;
+    QQueue<int> TroubleshootAnswers;
+    QStringList TroubleshootTitles;
+    QStringList OpenedPages;
+    QString NextOpenFile;
+    QString NextFolder;
+    std::shared_ptr<TFakeVolumes> Volumes = std::make_shared<TFakeVolumes>();
+
+    TMainWindowFixture()
+    {
+        Root = Scratch.path() + QStringLiteral("/vdrive");
+        CopyFolder(QStringLiteral(QUILLMAP_EXAMPLES "/vdrive"), Root);
+        SetVolumeSource(Volumes);
+        Dialogs.Install();
+        SetTroubleshootAnswerer([this](const QString& title) {
+            TroubleshootTitles << title;
+            const int outcome = TroubleshootAnswers.isEmpty() ? 0 : TroubleshootAnswers.dequeue();
+            return outcome;
+        });
+        SetWebPageOpener([this](const QString& url) { OpenedPages << url; });
+        SetOpenFileAnswerer([this](const QString&) { return NextOpenFile; });
+        SetSelectFolderAnswerer([this](const QString&) { return NextFolder; });
+        SetErrorMessageHandler(
+            [this](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
+        KeyboardModel = 4;
+        AppName = QStringLiteral("Quillmap App");
+    }
+
+    ~TMainWindowFixture()
+    {
+        SetUserDialogAnswerer({});
+        SetTroubleshootAnswerer({});
+        SetWebPageOpener({});
+        SetOpenFileAnswerer({});
+        SetSelectFolderAnswerer({});
+        SetExportFormRunner({});
+        SetErrorMessageHandler({});
+        SetVolumeSource({});
+    }
+
+    // Starts as the program does with --vdrive Root.
+    void UseRootAsVDrive() { InitialiseSession(Root, Root); }
+    QString Layout(int n) const { return Root + QStringLiteral("/layouts/layout%1.txt").arg(n); }
+    QString Lighting(int n) const { return Root + QStringLiteral("/lighting/led%1.txt").arg(n); }
+};
+
+} // namespace quillmap::testing
