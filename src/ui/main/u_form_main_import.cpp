@@ -20,7 +20,8 @@ void TFormMain::btnImportClick()
     if (name.isEmpty())
         return;
     const QString title = QStringLiteral("Import File");
-    if (QFileInfo(name).size() / 1024 > ImportSizeLimit / 1024) {
+    // The size in KB is a fraction: 51201 bytes are already over 50 KB.
+    if (QFileInfo(name).size() > ImportSizeLimit) {
         ShowUserDialog(title, QStringLiteral("File size must not exceed %1 KB").arg(ImportSizeLimit / 1024),
                        DialogKindError);
         return;

@@ -1,0 +1,413 @@
+// The profile workflow of the main window: switching, saving, Save As, capacity, import, export, Reset All,
+// closing.
+#include "main_window_fixture.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_file_service.h"
+#include "ui/main/u_form_main.h"
+#include "ui/main/u_profile_list.h"
+#include "ui/widgets/u_picture_button.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+
+using namespace quillmap;
+using namespace quillmap::testing;
+
+namespace {
+
+// A layout text with the given number of one-item macros spread over keys that accept them.
+QStringList ManyMacros(int count, int itemsPerMacro = 1, const QString& item = QStringLiteral("{a}"))
+{
+    static const char* const triggers[] = {"esc", "F1",  "F2",  "F3",  "F4",   "F5", "F6", "F7", "F8", "F9",
+                                           "F10", "F11", "F12", "tab", "q",    "w",  "e",  "r",  "t",  "y",
+                                           "u",   "i",   "o",   "p",   "caps", "a",  "s",  "d",  "f",  "g",
+                                           "h",   "j",   "k",   "l",   "z",    "x",  "c",  "v",  "b",  "n"};
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        const QString trigger = QString::fromLatin1(triggers[(i / 3) % 40]);
+        const QString prefix = i / 120 ? QStringLiteral("fn ") : QString();
+        const QString coTrigger = QStringList{"", "{lctrl}", "{lalt}"}[i % 3];
+        lines << prefix + coTrigger + "{" + trigger + "}>" + item.repeated(itemsPerMacro);
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestFormMainProfile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMainWindowFixture> FFixture;
+    std::unique_ptr<TFormMain> FForm;
+
+    TMainWindowFixture& Fixture() { return *FFixture; }
+    TFormMain& Form() { return *FForm; }
+
+private slots:
+    void init()
+    {
+        DemoMode = false;
+        FFixture = std::make_unique<TMainWindowFixture>();
+        FFixture->UseRootAsVDrive();
+        FForm = std::make_unique<TFormMain>();
+        QCOMPARE(FForm->StartupFailed, false);
+        FFixture->Dialogs.Requests.clear();
+    }
+    void cleanup()
+    {
+        FForm.reset();
+        FFixture.reset();
+    }
+
+    void switchProfile_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no changes") << false << 0 << 2 << false;
+        QTest::newRow("yes saves") << true << 6 << 2 << true;
+        QTest::newRow("no discards") << true << 7 << 2 << false;
+        QTest::newRow("esc stays") << true << 2 << 1 << false;
+    }
+    void switchProfile()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(int, profile);
+        QFETCH(bool, saved);
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27); // Tab sends Escape
+        Form().SetChanged(changed, false);
+        Fixture().Dialogs.Answers.enqueue(answer);
+        Form().imgProfileClick();
+        QCOMPARE(Form().ProfileListMode, 1);
+        QCOMPARE(Form().pnlSelectProfile->isVisibleTo(&Form()), true);
+        Form().lbProfileClick(1);
+        QCOMPARE(Form().ProfileListMode, 0);
+        QCOMPARE(Form().pnlSelectProfile->isVisibleTo(&Form()), false);
+        QCOMPARE(Form().ProfileNumber, profile);
+        if (changed) {
+            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save"});
+            QCOMPARE(Fixture().Dialogs.Requests.first().Message,
+                     QStringLiteral("Do you want to save changes to Profile 1?"));
+            QCOMPARE(Fixture().Dialogs.Requests.first().ButtonFlags, 3);
+        } else {
+            QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        }
+        QCOMPARE(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"), saved);
+        QCOMPARE(Form().LayoutChanged, answer == 2);
+        if (profile == 2)
+            QCOMPARE(Form().LayoutFilePath, Fixture().Layout(2));
+    }
+
+    void switchToNewProfileCreatesEmptyFiles()
+    {
+        QFile::remove(Fixture().Layout(7));
+        QFile::remove(Fixture().Lighting(7));
+        Form().imgProfileClick();
+        Form().lbProfileClick(6);
+        QCOMPARE(Form().ProfileNumber, 7);
+        QCOMPARE(QFileInfo(Fixture().Layout(7)).size(), 0);
+        QCOMPARE(QFileInfo(Fixture().Lighting(7)).size(), 0);
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Form().KeyService()->BuildLayoutLines(), QStringList());
+        QCOMPARE(Form().imgProfile->Hint(), QStringLiteral("PROFILE 7"));
+    }
+
+    void saveMessages_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("active profile")
+            << 1
+            << "Use the Refresh Shortcut (Quillmap + Profile) to preview your Layout and "
+               "Lighting updates or simply Eject the \u201CMW VAXE RGB\u201D drive in File "
+               "Explorer and then disconnect the v-Drive (Quillmap + F8).";
+        QTest::newRow("other profile")
+            << 5 << "To load Profile 5 to the keyboard, hold the Quillmap key and tap the 5 key.";
+    }
+    void saveMessages()
+    {
+        QFETCH(int, profile);
+        QFETCH(QString, message);
+        if (profile != 1) {
+            Form().imgProfileClick();
+            Form().lbProfileClick(profile - 1);
+        }
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
+        Form().SetChanged(true, false);
+        Form().btnSaveClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(profile)});
+        const TUserDialogRequest& request = Fixture().Dialogs.Requests.first();
+        QCOMPARE(request.Message, message);
+        QCOMPARE(request.Kind, 2);
+        QCOMPARE(request.CheckText, QStringLiteral("Hide this notification?"));
+        QCOMPARE(Form().LayoutChanged, false);
+        QVERIFY(ReadAll(Fixture().Layout(profile)).contains("[tab]>[esc]\r\n"));
+    }
+
+    void hideSaveMessagePersists()
+    {
+        Fixture().Dialogs.Answers.enqueue(101);
+        Form().btnSaveClick();
+        QVERIFY(ReadAll(Fixture().Root + "/settings/app_settings.txt").contains("save_msg=on\r\n"));
+        Fixture().Dialogs.Requests.clear();
+        Form().btnSaveClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        // Also after a restart.
+        FForm.reset();
+        FForm = std::make_unique<TFormMain>();
+        Form().btnSaveClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+    }
+
+    void saveFailureKeepsChanges()
+    {
+        QFile::remove(Fixture().Layout(1));
+        QVERIFY(QDir().mkpath(Fixture().Layout(1))); // a folder where the file should be
+        Form().SetChanged(true, true);
+        QCOMPARE(Form().SaveProfile(true), false);
+        QVERIFY(Fixture().Dialogs.Titles().contains("Save Profile"));
+        const QString message = Fixture().Dialogs.Requests.last().Message;
+        QVERIFY2(message.startsWith("Error saving file: Error saving file: " + Fixture().Layout(1)),
+                 qPrintable(message));
+        QVERIFY(message.endsWith("\nConfirm that the v-drive is still open."));
+        QCOMPARE(Form().LayoutChanged, true);
+    }
+
+    void capacity_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("100 macros, 7200 units pass") << ManyMacros(100, 72) << "Profile 1 Saved"
+                                                     << "";
+        QTest::newRow("101 macros")
+            << ManyMacros(101) << "Macro Capacity Reached"
+            << "Please delete 1 macros before proceeding. Each layout can accommodate a "
+               "maximum of 100 macros.";
+        QTest::newRow("7201 units") << ManyMacros(100, 72) + QStringList{"{m}>{a}"}
+                                    << "Macro Capacity Reached"
+                                    << "Please delete 1 macros before proceeding. Each layout can "
+                                       "accommodate a maximum of 100 macros.";
+        QTest::newRow("over 7200 units")
+            << ManyMacros(99, 72) + QStringList{"{m}>" + QString("{a}").repeated(73)} << "Macro Limit Reached"
+            << "You have reached the macro limit for Profile 1. To proceed, please "
+               "delete an unused macro from this layout or create a new layout.";
+    }
+    void capacity()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const QByteArray before = ReadAll(Fixture().Layout(1));
+        QVERIFY(Form().LoadLayoutFile(QString(), &lines));
+        Fixture().Dialogs.Requests.clear();
+        Form().btnSaveClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{title});
+        if (!message.isEmpty()) {
+            QCOMPARE(Fixture().Dialogs.Requests.first().Message, message);
+            QCOMPARE(ReadAll(Fixture().Layout(1)), before);
+        }
+    }
+
+    void saveAs()
+    {
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
+        Form().SetChanged(true, false);
+        Form().btnSaveAsClick();
+        QCOMPARE(Form().ProfileListMode, 2);
+        QCOMPARE(Form().pnlSelectProfile->x(), Form().btnSaveAs->x());
+        Form().lbProfileClick(3);
+        QCOMPARE(Form().ProfileNumber, 4);
+        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(4));
+        QVERIFY(ReadAll(Fixture().Layout(4)).contains("[tab]>[esc]\r\n"));
+        QVERIFY(!ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"));
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Profile 4 Saved"});
+        QCOMPARE(Form().KeyService()->KeyInLayer(0, 9)->IsRemapped, true);
+        QCOMPARE(Form().LayoutChanged, false);
+    }
+
+    void import_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<int>("tab");
+        QTest::newRow("layout") << QByteArray("[tab]>[esc]\r\n") << "" << 0;
+        QTest::newRow("lighting") << QByteArray("[wave]>[spd3][dirup]\r\n") << "" << 1;
+        QTest::newRow("tap-and-hold first is layout")
+            << QByteArray("[caps]>[esc][t&h250][lctrl]\r\n") << "" << 0;
+        QTest::newRow("both readers: lighting") << QByteArray("[mono]>[1][2][3]\r\n{a}>{b}\r\n") << "" << 1;
+        QTest::newRow("neither") << QByteArray("hello\r\n") << "File not recognized" << 0;
+        QTest::newRow("empty") << QByteArray() << "File not recognized" << 0;
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01[", 4) << "File not recognized" << 0;
+        QTest::newRow("51200 bytes") << QByteArray("[tab]>[esc]\n") + QByteArray(51200 - 12, 'x') << "" << 0;
+        QTest::newRow("51201 bytes") << QByteArray("[tab]>[esc]\n") + QByteArray(51201 - 12, 'x')
+                                     << "File size must not exceed 50 KB" << 0;
+    }
+    void import()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(int, tab);
+        const QString path = Fixture().Scratch.path() + "/import.txt";
+        WriteAll(path, bytes);
+        Fixture().NextOpenFile = path;
+        const QStringList layoutBefore = Form().KeyService()->BuildLayoutLines();
+        const QStringList lightingBefore = Form().KeyService()->BuildLightingLines();
+        Form().btnImportClick();
+        if (message.isEmpty()) {
+            QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+            QCOMPARE(Form().CurrentTab, tab);
+            QCOMPARE(tab == 0 ? Form().LayoutChanged : Form().LightingChanged, true);
+            QCOMPARE(tab == 0 ? Form().LightingChanged : Form().LayoutChanged, false);
+        } else {
+            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Import File"});
+            QCOMPARE(Fixture().Dialogs.Requests.first().Message, message);
+            QCOMPARE(Form().KeyService()->BuildLayoutLines(), layoutBefore);
+            QCOMPARE(Form().KeyService()->BuildLightingLines(), lightingBefore);
+            QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
+        }
+        QCOMPARE(Form().ProfileNumber, 1);
+        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(1));
+    }
+
+    void importCancelled()
+    {
+        Fixture().NextOpenFile.clear();
+        Form().btnImportClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+    }
+
+    void exportChoices_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("layout");
+        QTest::addColumn<bool>("lighting");
+        QTest::newRow("both") << "chkBoth" << true << true;
+        QTest::newRow("layout") << "chkLayout" << true << false;
+        QTest::newRow("lighting") << "chkLighting" << false << true;
+    }
+    void exportChoices()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, layout);
+        QFETCH(bool, lighting);
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27); // unsaved edit
+        const QString folder = Fixture().Scratch.path() + "/export";
+        QDir().mkpath(folder);
+        Fixture().NextFolder = folder;
+        int result = -1;
+        SetExportFormRunner([&](TFormExport& form) {
+            QCOMPARE(form.Title(), QStringLiteral("Export files"));
+            QCOMPARE(form.chkBoth->isChecked(), true);
+            auto* choice = form.findChild<QCheckBox*>(box);
+            choice->click();
+            QCOMPARE(form.chkBoth->isChecked() + form.chkLayout->isChecked() + form.chkLighting->isChecked(),
+                     1);
+            form.btnAcceptClick();
+            result = form.result();
+        });
+        Form().btnExportClick();
+        QCOMPARE(result, 1);
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Export"});
+        QCOMPARE(Fixture().Dialogs.Requests.first().Message, QStringLiteral("Files exported successfully!"));
+        QCOMPARE(QFile::exists(folder + "/layout1.txt"), layout);
+        QCOMPARE(QFile::exists(folder + "/led1.txt"), lighting);
+        if (layout)
+            QVERIFY(ReadAll(folder + "/layout1.txt").contains("[tab]>[esc]\r\n"));
+    }
+
+    void exportFailureKeepsTheWindowOpen()
+    {
+        WriteAll(Fixture().Scratch.path() + "/plain", "x");
+        Fixture().NextFolder = Fixture().Scratch.path() + "/plain"; // a file, not a folder
+        int result = -1;
+        SetExportFormRunner([&](TFormExport& form) {
+            form.btnAcceptClick();
+            result = form.result();
+        });
+        Form().btnExportClick();
+        QCOMPARE(result, 0);
+        const QStringList titles = Fixture().Dialogs.Titles();
+        QCOMPARE(titles.count("Export"), 2);
+        QStringList messages;
+        for (const TUserDialogRequest& request : Fixture().Dialogs.Requests)
+            if (request.Title == "Export")
+                messages << request.Message;
+        QVERIFY(messages[0].startsWith("Error exporting layout file: Error saving file: "));
+        QVERIFY(messages[1].startsWith("Error exporting lighting file: Error saving file: "));
+    }
+
+    void resetAll_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << 6;
+        QTest::newRow("no") << 7;
+    }
+    void resetAll()
+    {
+        QFETCH(int, answer);
+        Fixture().Dialogs.Answers.enqueue(answer);
+        const QStringList before = Form().KeyService()->BuildLayoutLines();
+        QVERIFY(!before.isEmpty());
+        Form().btnResetAllClick();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset layout"});
+        QCOMPARE(Fixture().Dialogs.Requests.first().Message,
+                 QStringLiteral(
+                     "Do you want to reset the current Layout?\nAll remapped keys and stored macros in both "
+                     "layers will be lost."));
+        QCOMPARE(Form().KeyService()->BuildLayoutLines(), answer == 6 ? QStringList() : before);
+        QCOMPARE(Form().LayoutChanged, answer == 6);
+        QCOMPARE(Form().lblMacroInfo->text(),
+                 answer == 6 ? QStringLiteral("0/100  (0% Full)") : QStringLiteral("1/100  (0% Full)"));
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged") << false << 0 << true;
+        QTest::newRow("yes") << true << 6 << true;
+        QTest::newRow("no") << true << 7 << true;
+        QTest::newRow("esc") << true << 2 << false;
+    }
+    void closing()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        Form().SetChanged(changed, false);
+        Fixture().Dialogs.Answers.enqueue(answer);
+        QCloseEvent event;
+        QApplication::sendEvent(&Form(), &event);
+        QCOMPARE(event.isAccepted(), closes);
+        QCOMPARE(Fixture().Dialogs.Titles(), changed ? QStringList{"Save"} : QStringList());
+        QCOMPARE(Form().Closing, closes);
+        QCOMPARE(Form().LayoutChanged, changed && !closes);
+    }
+
+    void tabsAndMaximize()
+    {
+        Form().TopMenuClick(1);
+        QCOMPARE(Form().CurrentTab, 1);
+        QCOMPARE(Form().pnlLighting->isVisibleTo(&Form()), true);
+        QCOMPARE(Form().pnlLayout->isVisibleTo(&Form()), false);
+        QCOMPARE(Form().btnResetAll->Hint(), QStringLiteral("Erase color assignments for all keys"));
+        QCOMPARE(Form().btnDone->isVisibleTo(&Form()), false);
+        Form().TopMenuClick(0);
+        QCOMPARE(Form().btnResetAll->Hint(), QStringLiteral("Reset layout to default"));
+        QCOMPARE(Form().btnDone->isVisibleTo(&Form()), true);
+        Form().btnMaximizeClick();
+        QCOMPARE(Form().Maximized, true);
+        Form().btnMaximizeClick();
+        QCOMPARE(Form().Maximized, false);
+        QCOMPARE(Form().size(), QSize(1550, 850));
+    }
+};
+
+QTEST_MAIN(TestFormMainProfile)
+#include "test_form_main_profile.moc"
