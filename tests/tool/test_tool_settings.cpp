@@ -1,0 +1,130 @@
+// quillmap-tool settings, detect and diagnostics, run as a user would run them.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+TRun RunTool(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILLMAP_TOOL), args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestToolSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FRoot;
+    QString Settings() const { return FRoot.path() + "/settings/kbd_settings.txt"; }
+
+private slots:
+    void init()
+    {
+        WriteAll(Settings(),
+                 "Startup_File=layout3.txt\r\nmacro_speed=4\r\nstatus_play_speed=1\r\nv_drive=auto\r\n"
+                 "game_mode=off\r\nprogram_key_lock=on\r\nkbd_serial=\xA7X1\r\n");
+    }
+
+    void printsSettings()
+    {
+        const TRun run = RunTool({"settings", FRoot.path()});
+        QCOMPARE(run.Code, 0);
+        QCOMPARE(run.Out,
+                 QByteArray("startup_file=layout3.txt\nprofile=3\nmacro_speed=4\nstatus_play_speed=1\n"
+                            "v_drive=auto\ngame_mode=off\nprogram_key_lock=on\n"));
+    }
+
+    void changesSettings()
+    {
+        const TRun run = RunTool({"settings", FRoot.path(), "profile=5", "game_mode=on", "macro_speed=0"});
+        QCOMPARE(run.Code, 0);
+        QCOMPARE(ReadAll(Settings()),
+                 QByteArray("led_mode=led5.txt\r\nstartup_file=layout5.txt\r\nmacro_speed=0\r\n"
+                            "status_play_speed=1\r\nv_drive=auto\r\ngame_mode=ON\r\n"
+                            "program_key_lock=on\r\nkbd_serial=\xA7X1\r\n"));
+        QVERIFY(run.Out.contains("profile=5\n"));
+    }
+
+    void rejectsBadPairs_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::newRow("profile 0") << "profile=0";
+        QTest::newRow("profile 10") << "profile=10";
+        QTest::newRow("macro speed 10") << "macro_speed=10";
+        QTest::newRow("status speed 5") << "status_play_speed=5";
+        QTest::newRow("game mode yes") << "game_mode=yes";
+        QTest::newRow("unknown key") << "v_drive=manual";
+        QTest::newRow("no equals") << "profile";
+        QTest::newRow("not a number") << "profile=two";
+    }
+    void rejectsBadPairs()
+    {
+        QFETCH(QString, pair);
+        const QByteArray before = ReadAll(Settings());
+        const TRun run = RunTool({"settings", FRoot.path(), "game_mode=on", pair});
+        QCOMPARE(run.Code, 2);
+        QVERIFY(!run.Err.isEmpty());
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(ReadAll(Settings()), before);
+    }
+
+    void missingSettingsFile()
+    {
+        QFile::remove(Settings());
+        const TRun run = RunTool({"settings", FRoot.path()});
+        QCOMPARE(run.Code, 2);
+        QCOMPARE(run.Err, QByteArray("State.txt configuration file not found\n"));
+        QCOMPARE(RunTool({"settings", FRoot.path() + "/nowhere"}).Code, 2);
+    }
+
+    void badUsage()
+    {
+        QCOMPARE(RunTool({}).Code, 2);
+        QCOMPARE(RunTool({"frobnicate"}).Code, 2);
+        QCOMPARE(RunTool({"--keyboard-layout", "xyz", "keys"}).Code, 2);
+        QCOMPARE(RunTool({"fmt", "layout"}).Code, 2);
+        QCOMPARE(RunTool({"fmt", "layout", FRoot.path() + "/none.txt"}).Code, 2);
+    }
+
+    void diagnosticsListsEverySection()
+    {
+        const TRun run = RunTool({"diagnostics", FRoot.path()});
+        QCOMPARE(run.Code, 0);
+        const QList<QByteArray> lines = run.Out.split('\n');
+        QVERIFY(lines.first().startsWith("Diagnostic file, "));
+        QCOMPARE(run.Out.count("--------------\r\n"), 21);
+        QVERIFY(run.Out.contains("kbd_settings.txt\r\n--------------\r\nStartup_File=layout3.txt\r\n"));
+        QVERIFY(run.Out.contains("led9.txt\r\n--------------\r\n" +
+                                 QDir(FRoot.path()).absolutePath().toUtf8() +
+                                 "/lighting/led9.txt not found\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolSettings)
+#include "test_tool_settings.moc"
