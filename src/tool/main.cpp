@@ -53,9 +53,9 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
     service.LoadKeyCatalogue();
     service.LoadDefaultLayers(0);
 
-    // File content is bytes: written back as Latin-1, like the program writes it.
-    out.setEncoding(QStringConverter::Latin1);
     if (isFmt) {
+        // File content is bytes: written back as Latin-1, like the program writes it.
+        out.setEncoding(QStringConverter::Latin1);
         if (args[0] == u"layout")
             ToolFmtLayout(service, lines, out);
         else

@@ -1,0 +1,118 @@
+#include "formats/u_base_key_service.h"
+#include "session/u_file_service.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace quillmap;
+
+namespace {
+
+// A per-key lighting file on both layers: a Marlowind top layer and a Breathe Fn layer, every key coloured.
+class TLightingFile {
+public:
+    TLightingFile()
+    {
+        TBaseKeyService service;
+        service.LoadKeyCatalogue();
+        service.LoadDefaultLayers(0);
+        service.Lighting[0].Effect = 1;
+        service.Lighting[1].Effect = 3;
+        service.Lighting[1].Speed = 7;
+        for (int l = 0; l < service.Layers.Count(); ++l) {
+            const TKBKeyList& keys = service.Layers.Items(l)->Keys;
+            for (int k = 0; k < keys.Count(); ++k)
+                keys.Items(k)->KeyColour = (k * 2654435761u + l * 40503u) & 0xFFFFFF;
+        }
+        Path = Dir.filePath(QStringLiteral("led1.txt"));
+        Error = TFileService::SaveFile(Path, service.BuildLightingLines(), true);
+    }
+
+    QTemporaryDir Dir;
+    QString Path;
+    QString Error;
+};
+
+const TLightingFile& File()
+{
+    static const TLightingFile file;
+    return file;
+}
+
+struct TLoadedService {
+    TLoadedService()
+    {
+        Service.LoadKeyCatalogue();
+        Service.LoadDefaultLayers(0);
+    }
+    TBaseKeyService Service;
+};
+
+void BM_LightingLoadFile(benchmark::State& state)
+{
+    const TLightingFile& file = File();
+    if (!file.Error.isEmpty()) {
+        state.SkipWithError(qPrintable(file.Error));
+        return;
+    }
+    QStringList lines;
+    for (auto _ : state) {
+        TFileService::LoadFile(file.Path, lines);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = lines.size();
+}
+BENCHMARK(BM_LightingLoadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LightingParseBuild(benchmark::State& state)
+{
+    const TLightingFile& file = File();
+    QStringList lines;
+    const QString error = TFileService::LoadFile(file.Path, lines);
+    if (!error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    TLoadedService loaded;
+    for (auto _ : state) {
+        loaded.Service.ParseLighting(lines);
+        benchmark::DoNotOptimize(loaded.Service.BuildLightingLines());
+    }
+    state.counters["lines"] = lines.size();
+}
+BENCHMARK(BM_LightingParseBuild)->Unit(benchmark::kMicrosecond);
+
+// Both figures side by side in one loop, so the ratio compares like with like (target: at most 10).
+void BM_LightingRatioToLoadFile(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const TLightingFile& file = File();
+    TLoadedService loaded;
+    QStringList lines;
+    Clock::duration load{};
+    Clock::duration parseBuild{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        TFileService::LoadFile(file.Path, lines);
+        const Clock::time_point loadedAt = Clock::now();
+        loaded.Service.ParseLighting(lines);
+        benchmark::DoNotOptimize(loaded.Service.BuildLightingLines());
+        const Clock::time_point end = Clock::now();
+        load += loadedAt - start;
+        parseBuild += end - loadedAt;
+    }
+    const double loadUs = std::chrono::duration<double, std::micro>(load).count() / state.iterations();
+    const double parseBuildUs =
+        std::chrono::duration<double, std::micro>(parseBuild).count() / state.iterations();
+    state.counters["load_us"] = loadUs;
+    state.counters["parse_build_us"] = parseBuildUs;
+    state.counters["ratio"] = loadUs > 0 ? parseBuildUs / loadUs : 0;
+}
+BENCHMARK(BM_LightingRatioToLoadFile)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
