@@ -114,6 +114,8 @@ public:
     // The active layout; US English until one is set. The service does not own a platform object.
     void SetKeyboardLayout(std::shared_ptr<const TKeyboardLayout> layout);
     QString LocalKeyToken(int code) const;
+    // The token a macro item is written with: a typing key goes back to its US-layout position.
+    QString UsKeyToken(const TKey* item) const;
 
     // ---- Tap-and-hold (u_base_key_service_taphold.cpp)
     void SetTapAndHold(TKBKey* layerKey, int tapCode, int delay, int holdCode);

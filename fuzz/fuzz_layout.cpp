@@ -1,0 +1,69 @@
+// Layout file reader and writer: no crash on any bytes, and writing settles after one extra pass.
+#include "formats/u_base_key_service.h"
+#include "formats/u_keyboard_layout.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace quillmap;
+
+namespace {
+
+// Lines as the file service splits them: at LF, with a CR before it dropped.
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+TBaseKeyService& Service()
+{
+    static TBaseKeyService* service = [] {
+        auto* created = new TBaseKeyService;
+        created->LoadKeyCatalogue();
+        created->LoadDefaultLayers(0);
+        return created;
+    }();
+    return *service;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TBaseKeyService& service = Service();
+    // The first byte picks the keyboard layout, so translation on reading and writing is covered.
+    const QStringList ids = KnownKeyboardLayoutIds();
+    QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
+    if (size > 0) {
+        if (data[0] < ids.size())
+            layoutId = ids[data[0]];
+        ++data;
+        --size;
+    }
+    service.SetKeyboardLayout(KeyboardLayoutForId(layoutId));
+
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TParseReport report;
+    service.ParseLayout(SplitLines(text), size % 2 ? &report : nullptr);
+    const QStringList w1 = service.BuildLayoutLines();
+    service.ParseLayout(w1);
+    const QStringList w2 = service.BuildLayoutLines();
+    service.ParseLayout(w2);
+    const QStringList w3 = service.BuildLayoutLines();
+    if (w3 != w2)
+        abort();
+    service.IsLayoutText(w2);
+    service.LayoutMacroSize();
+    service.TapHoldCount();
+    return 0;
+}

@@ -1,0 +1,264 @@
+#include "formats/u_base_key_service.h"
+#include "formats/u_base_key_service_lines.h"
+
+namespace quillmap {
+
+namespace {
+
+// AsciiLower without the copy for the usual line that holds no capital.
+QString LowerCase(const QString& text)
+{
+    for (const QChar c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            return AsciiLower(text);
+    return text;
+}
+
+} // namespace
+
+TPreparedLine PrepareLayoutLine(const QString& line)
+{
+    TPreparedLine prepared;
+    prepared.Text = TrimLineEnd(LowerCase(line));
+    // "fn " anywhere marks a Fn-layer line, but it is always the first three characters that go.
+    if (prepared.Text.contains(QLatin1String("fn "))) {
+        prepared.FnLayer = true;
+        prepared.Text.remove(0, 3);
+    }
+    return prepared;
+}
+
+const TKey* TokenKey(const TBaseKeyService& service, const QString& token)
+{
+    if (token.isEmpty())
+        return nullptr;
+    return service.CatalogueKeyByToken(token);
+}
+
+TBracketScanner::TBracketScanner(QStringView side, QChar open, QChar close)
+    : FSide(side)
+    , FOpen(open)
+    , FClose(close)
+{
+}
+
+bool TBracketScanner::Next(QString& token)
+{
+    // The cut of CutBracketToken done with offsets into the side, so that a long line costs
+    // linear time: FStart is where the rest of the side begins.
+    const qsizetype closeAt = FSide.indexOf(FClose, FStart);
+    if (closeAt < 0)
+        return false;
+    if (FOpenAt != -1 && FOpenAt < FStart)
+        FOpenAt = FSide.indexOf(FOpen, FStart);
+    const qsizetype p = FOpenAt < 0 ? 0 : FOpenAt - FStart + 1; // 1-based in the rest, 0 when absent
+    const qsizetype q = closeAt - FStart + 1;
+    token = q - 2 > 0 ? FSide.mid(FStart + p, q - 2).toString() : QString();
+    FStart = closeAt + 1;
+    return true;
+}
+
+QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes)
+{
+    QStringList tokens;
+    tokens.reserve(side.count(close));
+    TBracketScanner scanner(side, open, close);
+    QString token;
+    while (!scanner.AtEnd()) {
+        if (!scanner.Next(token)) {
+            if (notes.Wanted())
+                notes.Add(scanner.Rest().contains(open)
+                              ? QStringLiteral("\"%1\" without \"%2\": the rest of the side is dropped")
+                                    .arg(open)
+                                    .arg(close)
+                              : QStringLiteral("text after the last token ignored"));
+            break;
+        }
+        tokens << token;
+    }
+    return tokens;
+}
+
+QString NthBracketToken(QStringView side, int n)
+{
+    // Once a side runs out of closing brackets every further cut is empty.
+    TBracketScanner scanner(side, QLatin1Char('['), QLatin1Char(']'));
+    QString token;
+    for (int i = 0; i <= n; ++i)
+        if (scanner.AtEnd() || !scanner.Next(token))
+            return QString();
+    return token;
+}
+
+QString UnknownTokenNote(const QString& token)
+{
+    return token.isEmpty() ? QStringLiteral("missing token")
+                           : QStringLiteral("unknown token \"%1\"").arg(token);
+}
+
+QString LayerName(int layerIndex)
+{
+    return layerIndex == 1 ? QStringLiteral("Fn") : QStringLiteral("top");
+}
+
+void ReadRemapLine(TBaseKeyService& service, int layerIndex, QStringView left, QStringView right,
+                   const TLineNotes& notes)
+{
+    const QString positionToken = NthBracketToken(left, 0);
+    const TKey* position = TokenKey(service, positionToken);
+    if (!position) {
+        notes.Add(UnknownTokenNote(positionToken));
+        return;
+    }
+    TKBKey* layerKey = service.KeyInLayer(layerIndex, position->Code);
+    if (!layerKey) {
+        notes.Add(
+            QStringLiteral("\"%1\" is not a key of the %2 layer").arg(positionToken, LayerName(layerIndex)));
+        return;
+    }
+    const QString actionToken = NthBracketToken(right, 0);
+    const TKey* action = TokenKey(service, actionToken);
+    if (!action) {
+        notes.Add(UnknownTokenNote(actionToken));
+        return;
+    }
+    service.RemapKey(layerKey, action->Code);
+}
+
+void TBaseKeyService::ParseLayout(const QStringList& lines, TParseReport* report)
+{
+    ClearAssignments();
+    for (int i = 0; i < lines.size(); ++i) {
+        ClearHeldModifiers();
+        const TLineNotes notes(report, i + 1);
+        const TPreparedLine line = PrepareLayoutLine(lines[i]);
+        const int separator = line.Text.indexOf(QLatin1Char('>'));
+        if (separator < 0) {
+            if (!line.Text.isEmpty() || line.FnLayer)
+                notes.Add(QStringLiteral("skipped: no \">\" in the line"));
+            continue;
+        }
+        const int layerIndex = line.FnLayer ? 1 : 0;
+        const QStringView left = QStringView(line.Text).left(separator);
+        const QStringView right = QStringView(line.Text).mid(separator + 1);
+        const QChar first = line.Text.front();
+        if (first == QLatin1Char('[')) {
+            if (line.Text.contains(QLatin1String("[t&h")))
+                ReadTapHoldLine(*this, layerIndex, left, right, notes);
+            else
+                ReadRemapLine(*this, layerIndex, left, right, notes);
+        } else if (first == QLatin1Char('{')) {
+            ReadMacroLine(*this, layerIndex, left, right, notes);
+        } else if (first.unicode() <= 32) {
+            notes.Add(QStringLiteral("skipped: blanks before the first bracket"));
+        } else {
+            notes.Add(QStringLiteral("skipped: neither a remap, a macro nor a tap-and-hold line"));
+        }
+    }
+    ClearHeldModifiers();
+}
+
+QStringList TBaseKeyService::BuildLayoutLines() const
+{
+    QStringList lines;
+    for (int l = 0; l < Layers.Count(); ++l) {
+        const TKBLayer* layer = Layers.Items(l);
+        const QString prefix = layer->LayerIndex == 1 ? QStringLiteral("fn ") : QString();
+        for (int k = 0; k < layer->Keys.Count(); ++k) {
+            const TKBKey* key = layer->Keys.Items(k);
+            if (!key->DefaultKey)
+                continue;
+            const QString tapHold = TapHoldLine(*key, prefix);
+            if (!tapHold.isEmpty())
+                lines << tapHold;
+            else if (key->IsRemapped && key->RemapKey)
+                lines << prefix + QLatin1Char('[') + key->DefaultKey->FileToken + QLatin1String("]>[") +
+                             key->RemapKey->FileToken + QLatin1Char(']');
+            if (key->HasMacros)
+                AppendMacroLines(*this, *key, prefix, lines);
+        }
+    }
+    return lines;
+}
+
+bool TBaseKeyService::IsLayoutText(const QStringList& lines) const
+{
+    for (const QString& raw : lines) {
+        const TPreparedLine line = PrepareLayoutLine(raw);
+        if (line.Text.contains(QLatin1Char('>')) &&
+            (line.Text.startsWith(QLatin1Char('[')) || line.Text.startsWith(QLatin1Char('{'))))
+            return true;
+    }
+    return false;
+}
+
+void TBaseKeyService::RemapKey(TKBKey* layerKey, int code)
+{
+    if (!layerKey)
+        return;
+    std::unique_ptr<TKey> copy = CatalogueKeyCopy(code);
+    if (!copy)
+        return;
+    // Remapping a key to its own default removes the remap.
+    const bool own = layerKey->DefaultKey && layerKey->DefaultKey->Code == code;
+    if (!own && layerKey->Programmable) {
+        layerKey->RemapKey = std::move(copy);
+        layerKey->IsRemapped = true;
+    } else {
+        layerKey->RemapKey.reset();
+        layerKey->IsRemapped = false;
+    }
+}
+
+void TBaseKeyService::RemapKeyAt(TKBLayer* layer, int position, int code)
+{
+    RemapKey(KeyAtPosition(layer, position), code);
+}
+
+void TBaseKeyService::ClearAssignments()
+{
+    for (int l = 0; l < Layers.Count(); ++l)
+        ClearLayerAssignments(Layers.Items(l));
+}
+
+void TBaseKeyService::ClearLayerAssignments(TKBLayer* layer)
+{
+    if (!layer)
+        return;
+    for (int k = 0; k < layer->Keys.Count(); ++k)
+        layer->Keys.Items(k)->ClearAssignment();
+}
+
+void TBaseKeyService::BackupAssignment(const TKBKey* layerKey)
+{
+    if (!layerKey) {
+        AssignmentBackup.reset();
+        return;
+    }
+    AssignmentBackup = std::make_unique<TKBKey>();
+    TKBKey::Assign(AssignmentBackup.get(), layerKey, 0);
+}
+
+void TBaseKeyService::RestoreAssignment(TKBKey* layerKey)
+{
+    if (AssignmentBackup)
+        TKBKey::Assign(layerKey, AssignmentBackup.get(), 1);
+}
+
+void TBaseKeyService::BackupMacros(const TKBKey* layerKey)
+{
+    if (!layerKey) {
+        MacroBackup.reset();
+        return;
+    }
+    MacroBackup = std::make_unique<TKBKey>();
+    TKBKey::Assign(MacroBackup.get(), layerKey, 0);
+}
+
+void TBaseKeyService::RestoreMacros(TKBKey* layerKey)
+{
+    if (MacroBackup)
+        TKBKey::Assign(layerKey, MacroBackup.get(), 2);
+}
+
+} // namespace quillmap

@@ -1,0 +1,158 @@
+#include "formats/u_base_key_service.h"
+#include "tool/tool_commands.h"
+
+#include <algorithm>
+
+namespace quillmap {
+
+namespace {
+
+// A key's name for a table: its long name on one line; the short name where the long one is
+// empty or a pictograph, which says less in a plain-text table.
+QString ShownName(const TKey* key)
+{
+    if (!key)
+        return QStringLiteral("(none)");
+    QString name = key->LongName;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const bool printable = !name.trimmed().isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return !c.isSurrogate() && c.unicode() < 0x2000;
+    });
+    return printable ? name : key->KeyName;
+}
+
+QString LayerTitle(const TKBLayer* layer)
+{
+    return layer->LayerIndex == 1 ? QStringLiteral("Fn layer") : QStringLiteral("Top layer");
+}
+
+struct TShowRow {
+    QString Key;
+    QString Kind;
+    QString Detail;
+};
+
+QVector<TShowRow> RowsOf(const TBaseKeyService& service, const TKBLayer* layer)
+{
+    QVector<TShowRow> rows;
+    for (int k = 0; k < layer->Keys.Count(); ++k) {
+        const TKBKey* key = layer->Keys.Items(k);
+        const QString name = ShownName(key->DefaultKey.get());
+        const bool fullTapHold = key->HasTapHold && key->TapKey && key->HoldKey;
+        if (key->HasTapHold) {
+            QString detail = ShownName(key->TapKey.get()) + QStringLiteral(" / ") +
+                             ShownName(key->HoldKey.get()) + QStringLiteral(" / ") +
+                             QString::number(key->TapHoldTime) + QStringLiteral(" ms");
+            if (!fullTapHold)
+                detail += QStringLiteral("  (incomplete, not saved)");
+            rows.append({name, QStringLiteral("tap-and-hold"), detail});
+        }
+        if (key->IsRemapped && key->RemapKey)
+            rows.append(
+                {name, QStringLiteral("remap"),
+                 ShownName(key->RemapKey.get()) +
+                     (fullTapHold ? QStringLiteral("  (not saved: the tap-and-hold action takes its place)")
+                                  : QString())});
+        if (!key->HasMacros)
+            continue;
+        for (int s = 1; s <= 3; ++s) {
+            const TKeyList* macro = key->MacroSlot(s);
+            if (macro->Count() == 0)
+                continue;
+            TKeysPos spans;
+            QStringList settings;
+            if (macro->CoTrigger1)
+                settings << QStringLiteral("co-trigger ") + ShownName(macro->CoTrigger1.get());
+            settings << (macro->PlaybackSpeed == 0 ? QStringLiteral("speed global")
+                                                   : QStringLiteral("speed %1").arg(macro->PlaybackSpeed));
+            settings << (macro->Multiplay == 0 ? QStringLiteral("repeat")
+                                               : QStringLiteral("multiplay %1").arg(macro->Multiplay));
+            rows.append({name, QStringLiteral("macro %1").arg(s),
+                         service.MacroText(macro, spans) + QStringLiteral("   (") +
+                             settings.join(QStringLiteral(", ")) + QLatin1Char(')')});
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void ToolFmtLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
+{
+    service.ParseLayout(lines);
+    for (const QString& line : service.BuildLayoutLines())
+        out << line << "\r\n";
+}
+
+int ToolCheckLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
+{
+    TParseReport report;
+    service.ParseLayout(lines, &report);
+    for (const TParseFinding& finding : report)
+        out << "line " << finding.Line << ": " << finding.Text << "\n";
+    bool overLimit = false;
+
+    for (int l = 0; l < service.Layers.Count(); ++l) {
+        const TKBLayer* layer = service.Layers.Items(l);
+        for (int k = 0; k < layer->Keys.Count(); ++k) {
+            const TKBKey* key = layer->Keys.Items(k);
+            if (!key->HasMacros)
+                continue;
+            for (int s = 1; s <= 3; ++s) {
+                const int size = TBaseKeyService::MacroSize(key->MacroSlot(s));
+                if (size <= MacroUnitLimit)
+                    continue;
+                overLimit = true;
+                out << LayerTitle(layer) << ", " << ShownName(key->DefaultKey.get()) << ", macro " << s
+                    << ": " << size << " units, more than the " << MacroUnitLimit << " of one macro\n";
+            }
+        }
+    }
+
+    const int count = service.LayoutMacroCount();
+    const int size = service.LayoutMacroSize();
+    const int tapHolds = service.TapHoldCount();
+    out << "macros: " << count << " of " << MacroCountLimit << "\n";
+    if (count > MacroCountLimit) {
+        overLimit = true;
+        out << "  Please delete " << (count - MacroCountLimit)
+            << " macros before proceeding. Each layout can accommodate a maximum of " << MacroCountLimit
+            << " macros.\n";
+    }
+    out << "macro size: " << size << " of " << LayoutMacroUnitLimit << " units\n";
+    if (size > LayoutMacroUnitLimit) {
+        overLimit = true;
+        out << "  over the limit: delete an unused macro from this layout\n";
+    }
+    out << "tap-and-hold actions: " << tapHolds << " of " << TapHoldLimit << "\n";
+    if (tapHolds > TapHoldLimit) {
+        overLimit = true;
+        out << "  over the limit: remove " << (tapHolds - TapHoldLimit) << " tap-and-hold actions\n";
+    }
+    return report.isEmpty() && !overLimit ? ToolOk : ToolFindings;
+}
+
+void ToolShowLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
+{
+    service.ParseLayout(lines);
+    for (int l = 0; l < service.Layers.Count(); ++l) {
+        const TKBLayer* layer = service.Layers.Items(l);
+        out << LayerTitle(layer) << "\n";
+        const QVector<TShowRow> rows = RowsOf(service, layer);
+        if (rows.isEmpty()) {
+            out << "  (no assignments)\n";
+            continue;
+        }
+        qsizetype keyWidth = 0;
+        qsizetype kindWidth = 0;
+        for (const TShowRow& row : rows) {
+            keyWidth = std::max(keyWidth, row.Key.size());
+            kindWidth = std::max(kindWidth, row.Kind.size());
+        }
+        for (const TShowRow& row : rows)
+            out << "  " << row.Key.leftJustified(keyWidth) << "  " << row.Kind.leftJustified(kindWidth)
+                << "  " << row.Detail << "\n";
+    }
+}
+
+} // namespace quillmap

@@ -1,0 +1,210 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestToolLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fmt_data();
+    void fmt();
+    void fmtSettles_data();
+    void fmtSettles();
+    void fmtKeyboardLayout();
+    void check_data();
+    void check();
+    void show();
+
+private:
+    struct TRun {
+        int ExitCode = -1;
+        QByteArray Out;
+    };
+    // Writes the file as bytes and runs the tool with the file's path as the last argument.
+    TRun Run(const QStringList& command, const QByteArray& content);
+    static QByteArray Content(const QStringList& lines, const QByteArray& lineEnd = "\r\n");
+
+    QTemporaryDir Dir;
+    int FileCount = 0;
+};
+
+void TestToolLayout::initTestCase()
+{
+    QVERIFY(Dir.isValid());
+}
+
+QByteArray TestToolLayout::Content(const QStringList& lines, const QByteArray& lineEnd)
+{
+    QByteArray content;
+    for (const QString& line : lines)
+        content += line.toLatin1() + lineEnd;
+    return content;
+}
+
+TestToolLayout::TRun TestToolLayout::Run(const QStringList& command, const QByteArray& content)
+{
+    const QString path = Dir.filePath(QStringLiteral("layout%1.txt").arg(++FileCount));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    file.close();
+
+    QProcess process;
+    process.start(QStringLiteral(QUILLMAP_TOOL), command + QStringList{path});
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    return run;
+}
+
+void TestToolLayout::fmt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("remap example") << Content({"[caps]>[esc]"}) << QStringList{"[caps]>[esc]"};
+    QTest::newRow("Fn remap example") << Content({"fn [mute]>[F1]"}) << QStringList{"fn [mute]>[F1]"};
+    QTest::newRow("macro example") << Content({"{lctrl}{caps}>{s5}{x2}{-lshft}{a}{+lshft}{d100}{b}"})
+                                   << QStringList{"{lctrl}{caps}>{s5}{x2}{-lshft}{a}{+lshft}{d100}{b}"};
+    QTest::newRow("modifier order example") << Content({"{caps}>{-lalt}{-lctrl}{a}{+lctrl}{+lalt}"})
+                                            << QStringList{"{caps}>{-lctrl}{-lalt}{a}{+lctrl}{+lalt}"};
+    QTest::newRow("tap-and-hold example")
+        << Content({"[caps]>[esc][t&h250][lctrl]"}) << QStringList{"[caps]>[esc][t&h250][lctrl]"};
+    QTest::newRow("mixed case, LF ends, junk")
+        << Content({"FN [MUTE]>[F1]", "# a note", "", "[Caps]>[Esc]   "}, "\n")
+        << QStringList{"[caps]>[esc]", "fn [mute]>[F1]"};
+    QTest::newRow("no final line end")
+        << QByteArray("[caps]>[esc]\r\n{caps}>{a}") << QStringList{"[caps]>[esc]", "{caps}>{a}"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    static const char binary[] = "\x00\xff{caps}>{\x00}\r\n\x1b[caps]>[\xe4]\n";
+    QTest::newRow("binary bytes") << QByteArray(binary, sizeof binary - 1) << QStringList{};
+    QTest::newRow("unclosed brace") << Content({"{caps}>{a}{b"}) << QStringList{"{caps}>{a}"};
+}
+
+void TestToolLayout::fmt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, written);
+    const TRun run = Run({"fmt", "layout"}, file);
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, Content(written));
+}
+
+void TestToolLayout::fmtSettles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("everything") << Content({"[tab]>[esc][t&h250][lctrl]", "{tab}>{-lshft}{a}{ }{+lshft}",
+                                            "[caps]>[esc]", "{rctrl}{caps}>{s0}{x0}{d002}{dran}{ }",
+                                            "fn [mute]>[a][t&h9][b]", "fn {ins}>{-lwin}{-rwin}{e}"});
+    QTest::newRow("held delay") << Content({"{caps}>{-lshft}{d100}{ }{+lshft}"});
+    QTest::newRow("hold marker while held") << Content({"{caps}>{lshft}{-lctrl}{ }{+lctrl}"});
+}
+
+void TestToolLayout::fmtSettles()
+{
+    // Formatting the output again changes nothing.
+    QFETCH(QByteArray, file);
+    const TRun first = Run({"fmt", "layout"}, file);
+    QCOMPARE(first.ExitCode, 0);
+    const TRun second = Run({"fmt", "layout"}, first.Out);
+    const TRun third = Run({"fmt", "layout"}, second.Out);
+    QCOMPARE(third.Out, second.Out);
+}
+
+void TestToolLayout::fmtKeyboardLayout()
+{
+    // Items move to the German keys on reading and back to their US positions on writing.
+    const QByteArray file = Content({"{caps}>{z}{y}{colon}{-lshft}{hyph}{+lshft}", "[z]>[y]"});
+    const TRun written = Run({"--keyboard-layout", "00000407", "fmt", "layout"}, file);
+    QCOMPARE(written.ExitCode, 0);
+    QCOMPARE(written.Out, file);
+    const TRun shown = Run({"--keyboard-layout", "00000407", "show"}, file);
+    QVERIFY2(QString::fromUtf8(shown.Out).contains(QStringLiteral("macro 1  yz\u00f6?")),
+             shown.Out.constData());
+}
+
+void TestToolLayout::check_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("clean")
+        << Content({"[caps]>[esc]", "{caps}>{-lctrl}{a}{+lctrl}", "[tab]>[a][t&h1][b]", ""}) << 0
+        << QStringList{"macros: 1 of 100", "macro size: 3 of 7200 units", "tap-and-hold actions: 1 of 10"};
+    QTest::newRow("skipped lines and tokens")
+        << Content({"[caps]>[esc]", "[caps]>[nosuchkey]", "hello", "{caps}>{a}{b", "fn [F1]>[a]"}) << 1
+        << QStringList{"line 2: unknown token \"nosuchkey\"", "line 3: skipped: no \">\" in the line",
+                       "line 4: \"{\" without \"}\": the rest of the side is dropped",
+                       "line 5: \"f1\" is not a key of the Fn layer"};
+    QStringList macros;
+    const QStringList keys{"esc",  "F1",  "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
+                           "F12",  "tab", "q",  "w",  "e",  "r",  "t",  "y",  "u",  "i",  "o",   "p",
+                           "caps", "a",   "s",  "d",  "f",  "g",  "h",  "j",  "k",  "l"};
+    for (int i = 0; i < 101; ++i) {
+        const QString coTrigger = i / 34 == 0 ? QString() : i / 34 == 1 ? "{lctrl}" : "{rctrl}";
+        macros << coTrigger + "{" + keys[i % 34] + "}>{a}";
+    }
+    QTest::newRow("101 macros") << Content(macros) << 1
+                                << QStringList{"macros: 101 of 100",
+                                               "  Please delete 1 macros before proceeding. Each layout can "
+                                               "accommodate a maximum of 100 macros."};
+    QStringList tapHolds;
+    for (int i = 0; i < 11; ++i)
+        tapHolds << "[" + keys[i] + "]>[a][t&h1][b]";
+    QTest::newRow("11 tap-and-hold actions")
+        << Content(tapHolds) << 1
+        << QStringList{"tap-and-hold actions: 11 of 10", "  over the limit: remove 1 tap-and-hold actions"};
+    QString big = "{caps}>{-lctrl}{-lalt}";
+    for (int i = 0; i < 61; ++i)
+        big += "{a}";
+    QTest::newRow("one macro over 300 units")
+        << Content({big}) << 1
+        << QStringList{"Top layer, Caps Lock, macro 1: 305 units, more than the 300 of one macro"};
+}
+
+void TestToolLayout::check()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, expected);
+    const TRun run = Run({"check"}, file);
+    QCOMPARE(run.ExitCode, exitCode);
+    const QStringList lines = QString::fromLatin1(run.Out).split('\n');
+    QVERIFY2(lines.first().endsWith(": layout file"), run.Out.constData());
+    for (const QString& line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line + "\n---\n" + QString::fromLatin1(run.Out)));
+    if (exitCode == 0) {
+        for (const QString& line : lines)
+            QVERIFY2(!line.startsWith("line "), qPrintable(line));
+    }
+}
+
+void TestToolLayout::show()
+{
+    const TRun run =
+        Run({"show"}, Content({"[caps]>[esc][t&h250][lctrl]", "[caps]>[tab]",
+                               "{lctrl}{caps}>{s5}{x2}{-lshft}{a}{+lshft}{d100}{b}",
+                               "{caps}>{s0}{x0}{-lctrl}{-lalt}{del}{+lctrl}{+lalt}", "fn [mute]>[F1]"}));
+    QCOMPARE(run.ExitCode, 0);
+    const QString out = QString::fromLatin1(run.Out);
+    const QStringList expected{
+        "Top layer",
+        "  Caps Lock  tap-and-hold  Esc / Left Ctrl / 250 ms",
+        "  Caps Lock  remap         Tab  (not saved: the tap-and-hold action takes its place)",
+        "  Caps Lock  macro 1       A{d100}b   (co-trigger Left Ctrl, speed 5, multiplay 2)",
+        "  Caps Lock  macro 2       {lctrl+lalt+del}   (speed global, repeat)",
+        "Fn layer",
+        "  mute  remap  F1",
+        ""};
+    QCOMPARE(out.split('\n'), expected);
+}
+
+QTEST_GUILESS_MAIN(TestToolLayout)
+#include "test_tool_layout.moc"
