@@ -31,10 +31,16 @@ std::unique_ptr<TKey> TKey::Clone(const TKey* key)
 {
     if (!key)
         return nullptr;
-    return std::make_unique<TKey>(key->Code, key->KeyName, key->Caption, key->FileToken, key->PlainChar,
-                                  key->ShiftedChar, key->IsCharacterKey, key->ShowsShiftedChar,
-                                  key->ModifierState, key->IsKeyAction, key->HasHoldMarker,
-                                  key->CaptionFontSize, key->CaptionFontName, key->LongName);
+    // The same result as constructing from every field, without re-running the constructor's work:
+    // copies are made for every macro item read, so they must be cheap.
+    auto copy = std::make_unique<TKey>(*key);
+    if (copy->LongName.isEmpty())
+        copy->LongName = key->Caption;
+    if (copy->Caption.isEmpty())
+        copy->Caption = copy->KeyName;
+    if (copy->FileToken.isEmpty())
+        copy->FileToken = copy->KeyName;
+    return copy;
 }
 
 TKeyList::~TKeyList() = default;

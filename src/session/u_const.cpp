@@ -1,5 +1,6 @@
 #include "session/u_const.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quillmap {
@@ -104,6 +105,11 @@ QString ProgramVersion()
 
 QString AsciiLower(const QString& text)
 {
+    // Most file text is lower case already: share it instead of copying.
+    const auto upper =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (upper == text.cend())
+        return text;
     QString result = text;
     for (QChar& c : result) {
         if (c >= u'A' && c <= u'Z')

@@ -1,6 +1,8 @@
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_keyboard_layout.h"
+#include "platform/u_keyboard_layout_name.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
@@ -148,6 +150,7 @@ TFormMain::TFormMain(QWidget* parent)
     resize(FormWidth, FormHeight);
 
     FKeyService = std::make_unique<TBaseKeyService>();
+    FKeyService->SetKeyboardLayout(KeyboardLayoutForId(KeyboardLayoutName()));
     FFileService = std::make_unique<TFileService>();
 
     MaxMacros = MacroCountLimit;
@@ -159,7 +162,8 @@ TFormMain::TFormMain(QWidget* parent)
     BuildProfileList();
     // Every picture button shows its pair from its image list: normal, and highlighted under the pointer.
     for (const THoveredObj& object : HoveredObjs)
-        object.Button->SetPicture((*object.Images)[object.NormalIndex], (*object.Images)[object.HighlightedIndex]);
+        object.Button->SetPicture((*object.Images)[object.NormalIndex],
+                                  (*object.Images)[object.HighlightedIndex]);
 
     CheckVDriveTmr = new QTimer(this);
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
