@@ -1,6 +1,7 @@
 // Layout file reader and writer: no crash on any bytes, and writing settles after one extra pass.
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"
+#include "session/u_file_service.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,18 +12,6 @@
 using namespace quillmap;
 
 namespace {
-
-// Lines as the file service splits them: at LF, with a CR before it dropped.
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
 
 TBaseKeyService& Service()
 {
@@ -51,10 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     service.SetKeyboardLayout(KeyboardLayoutForId(layoutId));
 
-    const QString text =
-        QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     TParseReport report;
-    service.ParseLayout(SplitLines(text), size % 2 ? &report : nullptr);
+    service.ParseLayout(TFileService::SplitLines(bytes), size % 2 ? &report : nullptr);
     const QStringList w1 = service.BuildLayoutLines();
     service.ParseLayout(w1);
     const QStringList w2 = service.BuildLayoutLines();

@@ -1,5 +1,6 @@
 // Reads any bytes as a lighting file and checks that writing settles: the third write equals the second.
 #include "formats/u_base_key_service.h"
+#include "session/u_file_service.h"
 
 #include <QByteArray>
 
@@ -8,28 +9,6 @@
 #include <memory>
 
 namespace {
-
-// The lines LoadFile gives for these bytes: LF or CR LF ends a line, a final line end adds no
-// empty line, and an empty file is one empty line.
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            if (start < bytes.size() || lines.isEmpty())
-                lines.append(QString::fromLatin1(bytes.mid(start)));
-            break;
-        }
-        qsizetype length = end - start;
-        if (length > 0 && bytes[end - 1] == '\r')
-            --length;
-        lines.append(QString::fromLatin1(bytes.constData() + start, length));
-        start = end + 1;
-    }
-    return lines;
-}
 
 quillmap::TBaseKeyService& Service()
 {
@@ -49,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     quillmap::TBaseKeyService& service = Service();
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QStringList lines = SplitLines(bytes);
+    const QStringList lines = quillmap::TFileService::SplitLines(bytes);
 
     // The recogniser looks at the same lines; it only has to survive them.
     (void)quillmap::TBaseKeyService::IsLightingText(lines);

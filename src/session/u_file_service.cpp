@@ -116,11 +116,17 @@ QString TFileService::LoadFile(const QString& path, QStringList& lines)
         return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") +
                                    file.errorString(),
                                file.errorString());
+    lines = SplitLines(bytes);
+    return QString();
+}
+
+QStringList TFileService::SplitLines(const QByteArray& bytes)
+{
+    QStringList lines;
     qsizetype start = 0;
     while (true) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) {
-            // The last line counts unless the file ended with a line break; an empty file is one empty line.
             if (start < bytes.size() || lines.isEmpty())
                 lines.append(QString::fromLatin1(bytes.mid(start)));
             break;
@@ -131,7 +137,7 @@ QString TFileService::LoadFile(const QString& path, QStringList& lines)
         lines.append(QString::fromLatin1(bytes.constData() + start, length));
         start = end + 1;
     }
-    return QString();
+    return lines;
 }
 
 QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing)
@@ -168,13 +174,18 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
     return QString();
 }
 
+// The keyboard settings file's lines; the specified error text when it is missing.
+static QString LoadStateLines(const QString& path, QStringList& lines)
+{
+    if (!TFileService::FileExists(path))
+        return QStringLiteral("State.txt configuration file not found");
+    return TFileService::LoadFile(path, lines);
+}
+
 QString TFileService::LoadStateSettings()
 {
-    const QString path = StateSettingsPath();
-    if (!FileExists(path))
-        return QStringLiteral("State.txt configuration file not found");
     QStringList lines;
-    const QString error = LoadFile(path, lines);
+    const QString error = LoadStateLines(StateSettingsPath(), lines);
     if (!error.isEmpty())
         return error;
 
@@ -210,10 +221,8 @@ QString TFileService::LoadStateSettings()
 QString TFileService::SaveStateSettings()
 {
     const QString path = StateSettingsPath();
-    if (!FileExists(path))
-        return QStringLiteral("State.txt configuration file not found");
     QStringList lines;
-    const QString error = LoadFile(path, lines);
+    const QString error = LoadStateLines(path, lines);
     if (!error.isEmpty())
         return error;
 

@@ -26,6 +26,9 @@ public:
     static bool FileExists(const QString& path);
     // Lines are taken byte for byte (Latin-1); an empty file gives one empty line.
     static QString LoadFile(const QString& path, QStringList& lines);
+    // The lines LoadFile gives for these bytes: LF or CR LF ends a line, a final line end adds no
+    // empty line, and no bytes at all are one empty line.
+    static QStringList SplitLines(const QByteArray& bytes);
     // Every line is written followed by CR LF, atomically: a failed write leaves the old file intact.
     static QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing);
 
