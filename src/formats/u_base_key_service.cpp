@@ -13,32 +13,26 @@ TBaseKeyService::~TBaseKeyService() = default;
 void TBaseKeyService::LoadKeyCatalogue()
 {
     KeyCatalogue = BuildKeyCatalogue();
-    FCodeIndex.clear();
-    FTokenIndex.clear();
+    FCodeIndex.assign(65536, -1);
+    FTokenIndex.Clear();
     const int count = KeyCatalogue->Count();
-    FCodeIndex.reserve(count);
-    FTokenIndex.reserve(count);
     for (int i = 0; i < count; ++i) {
         const TKey* key = KeyCatalogue->Items(i);
         // Codes and tokens repeat in the catalogue; the earlier entry keeps its place, so
         // the index answers exactly as a scan in catalogue order would.
-        if (!FCodeIndex.contains(key->Code))
-            FCodeIndex.insert(key->Code, i);
+        if (FCodeIndex[key->Code] < 0)
+            FCodeIndex[key->Code] = qint16(i);
         // An empty token names nothing: a blank line must never resolve to an entry.
-        if (key->FileToken.isEmpty())
-            continue;
-        const QString token = AsciiLower(key->FileToken);
-        if (!FTokenIndex.contains(token))
-            FTokenIndex.insert(token, i);
+        if (!key->FileToken.isEmpty())
+            FTokenIndex.Insert(key->FileToken, i);
     }
 }
 
 const TKey* TBaseKeyService::CatalogueKey(int code) const
 {
-    if (!KeyCatalogue)
+    if (!KeyCatalogue || code < 0 || code >= int(FCodeIndex.size()) || FCodeIndex[size_t(code)] < 0)
         return nullptr;
-    const auto it = FCodeIndex.constFind(code);
-    return it == FCodeIndex.constEnd() ? nullptr : KeyCatalogue->Items(it.value());
+    return KeyCatalogue->Items(FCodeIndex[size_t(code)]);
 }
 
 std::unique_ptr<TKey> TBaseKeyService::CatalogueKeyCopy(int code) const
@@ -48,10 +42,15 @@ std::unique_ptr<TKey> TBaseKeyService::CatalogueKeyCopy(int code) const
 
 const TKey* TBaseKeyService::CatalogueKeyByToken(const QString& text) const
 {
-    if (!KeyCatalogue)
+    return CatalogueKeyByToken(QStringView(text));
+}
+
+const TKey* TBaseKeyService::CatalogueKeyByToken(QStringView text) const
+{
+    if (!KeyCatalogue || text.isEmpty())
         return nullptr;
-    const auto it = FTokenIndex.constFind(AsciiLower(text));
-    return it == FTokenIndex.constEnd() ? nullptr : KeyCatalogue->Items(it.value());
+    const int index = FTokenIndex.Find(text);
+    return index < 0 ? nullptr : KeyCatalogue->Items(index);
 }
 
 TKBLayer* TBaseKeyService::LayerByIndex(int index) const

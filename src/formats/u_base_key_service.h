@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/u_token_index.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
 #include "session/u_const.h"
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace quillmap {
 
@@ -61,6 +63,7 @@ public:
     const TKey* CatalogueKey(int code) const;
     std::unique_ptr<TKey> CatalogueKeyCopy(int code) const;
     const TKey* CatalogueKeyByToken(const QString& text) const;
+    const TKey* CatalogueKeyByToken(QStringView text) const;
     TKBLayer* LayerByIndex(int index) const;
     TKBKey* KeyInLayer(int layerIndex, int code) const;
     TKBKey* KeyAtPosition(const TKBLayer* layer, int position) const;
@@ -174,8 +177,8 @@ private:
     int ShownLightingIndex() const { return CurrentLayer && CurrentLayer->LayerIndex == 1 ? 1 : 0; }
 
     // Look-up indexes over KeyCatalogue; first entry in catalogue order wins.
-    QHash<int, int> FCodeIndex;
-    QHash<QString, int> FTokenIndex;
+    std::vector<qint16> FCodeIndex; // by key code: catalogue position, -1 none
+    TTokenIndex FTokenIndex;
     std::shared_ptr<const TKeyboardLayout> FKeyboardLayout;
 };
 

@@ -1,6 +1,8 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_base_key_service_lines.h"
 
+#include <type_traits>
+
 namespace quillmap {
 
 namespace {
@@ -21,14 +23,14 @@ TPreparedLine PrepareLayoutLine(const QString& line)
     TPreparedLine prepared;
     prepared.Text = TrimLineEnd(LowerCase(line));
     // "fn " anywhere marks a Fn-layer line, but it is always the first three characters that go.
-    if (prepared.Text.contains(QLatin1String("fn "))) {
+    if (QStringView(prepared.Text).contains(u"fn ")) {
         prepared.FnLayer = true;
         prepared.Text.remove(0, 3);
     }
     return prepared;
 }
 
-const TKey* TokenKey(const TBaseKeyService& service, const QString& token)
+const TKey* TokenKey(const TBaseKeyService& service, QStringView token)
 {
     if (token.isEmpty())
         return nullptr;
@@ -44,6 +46,15 @@ TBracketScanner::TBracketScanner(QStringView side, QChar open, QChar close)
 
 bool TBracketScanner::Next(QString& token)
 {
+    QStringView view;
+    if (!Next(view))
+        return false;
+    token = view.toString();
+    return true;
+}
+
+bool TBracketScanner::Next(QStringView& token)
+{
     // The cut of CutBracketToken done with offsets into the side, so that a long line costs
     // linear time: FStart is where the rest of the side begins.
     const qsizetype closeAt = FSide.indexOf(FClose, FStart);
@@ -53,17 +64,20 @@ bool TBracketScanner::Next(QString& token)
         FOpenAt = FSide.indexOf(FOpen, FStart);
     const qsizetype p = FOpenAt < 0 ? 0 : FOpenAt - FStart + 1; // 1-based in the rest, 0 when absent
     const qsizetype q = closeAt - FStart + 1;
-    token = q - 2 > 0 ? FSide.mid(FStart + p, q - 2).toString() : QString();
+    token = q - 2 > 0 ? FSide.mid(FStart + p, q - 2) : QStringView();
     FStart = closeAt + 1;
     return true;
 }
 
-QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes)
+namespace {
+
+template <typename TTokens>
+TTokens CutTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes)
 {
-    QStringList tokens;
+    TTokens tokens;
     tokens.reserve(side.count(close));
     TBracketScanner scanner(side, open, close);
-    QString token;
+    QStringView token;
     while (!scanner.AtEnd()) {
         if (!scanner.Next(token)) {
             if (notes.Wanted())
@@ -74,9 +88,24 @@ QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TL
                               : QStringLiteral("text after the last token ignored"));
             break;
         }
-        tokens << token;
+        if constexpr (std::is_same_v<TTokens, QStringList>)
+            tokens.append(token.toString());
+        else
+            tokens.append(token);
     }
     return tokens;
+}
+
+} // namespace
+
+QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes)
+{
+    return CutTokens<QStringList>(side, open, close, notes);
+}
+
+QVector<QStringView> CutBracketTokenViews(QStringView side, QChar open, QChar close, const TLineNotes& notes)
+{
+    return CutTokens<QVector<QStringView>>(side, open, close, notes);
 }
 
 QString NthBracketToken(QStringView side, int n)
@@ -143,7 +172,7 @@ void TBaseKeyService::ParseLayout(const QStringList& lines, TParseReport* report
         const QStringView right = QStringView(line.Text).mid(separator + 1);
         const QChar first = line.Text.front();
         if (first == QLatin1Char('[')) {
-            if (line.Text.contains(QLatin1String("[t&h")))
+            if (QStringView(line.Text).contains(u"[t&h"))
                 ReadTapHoldLine(*this, layerIndex, left, right, notes);
             else
                 ReadRemapLine(*this, layerIndex, left, right, notes);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace quillmap {
 
@@ -41,7 +42,7 @@ struct TPreparedLine {
 TPreparedLine PrepareLayoutLine(const QString& line);
 
 // The catalogue entry of a file token; an empty token names nothing.
-const TKey* TokenKey(const TBaseKeyService& service, const QString& token);
+const TKey* TokenKey(const TBaseKeyService& service, QStringView token);
 
 // Takes the bracket tokens of a side one after the other, as repeated cuts take them.
 class TBracketScanner {
@@ -50,6 +51,7 @@ public:
     bool AtEnd() const { return FStart >= FSide.size(); }
     // The next token; false, taking nothing, when the rest holds no closing bracket.
     bool Next(QString& token);
+    bool Next(QStringView& token);
     QStringView Rest() const { return FSide.mid(FStart); }
 
 private:
@@ -63,6 +65,8 @@ private:
 // The bracket tokens of a side in order. A side whose rest holds no closing bracket ends the
 // scan there, so a stray opening bracket drops the rest of the side instead of stalling.
 QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes);
+// The same tokens as views into the side, for readers that only look them up.
+QVector<QStringView> CutBracketTokenViews(QStringView side, QChar open, QChar close, const TLineNotes& notes);
 
 // The token the (n + 1)th square-bracket cut of a side gives.
 QString NthBracketToken(QStringView side, int n);

@@ -100,20 +100,21 @@ void ReadMacroLine(TBaseKeyService& service, int layerIndex, QStringView left, Q
     QString heldState = service.HeldModifierState();
     const bool translate =
         service.KeyboardLayoutId.compare(QLatin1String(DefaultKeyboardLayoutId), Qt::CaseInsensitive) != 0;
-    QStringList tokens = CutBracketTokens(right, QLatin1Char('{'), QLatin1Char('}'), notes);
-    for (QString& token : tokens) {
+    const QVector<QStringView> tokens =
+        CutBracketTokenViews(right, QLatin1Char('{'), QLatin1Char('}'), notes);
+    for (QStringView token : tokens) {
         TKeyAction action = TKeyAction::Tap;
         if (token.startsWith(QLatin1Char('-'))) {
             action = TKeyAction::Press;
-            token.remove(0, 1);
+            token = token.mid(1);
         } else if (token.startsWith(QLatin1Char('+'))) {
             action = TKeyAction::Release;
-            token.remove(0, 1);
+            token = token.mid(1);
         }
         if (slot->Count() == 0 && token.size() >= 2 &&
             (token[0] == QLatin1Char('s') || token[0] == QLatin1Char('x')) && token[1] >= QLatin1Char('0') &&
             token[1] <= QLatin1Char('9')) {
-            const int value = IntOrDefault(QStringView(token).mid(1, 3), -1);
+            const int value = IntOrDefault(token.mid(1, 3), -1);
             const bool valid = value >= 0 && value <= 9;
             if (token[0] == QLatin1Char('s'))
                 slot->PlaybackSpeed = valid ? value : 5;
@@ -123,7 +124,8 @@ void ReadMacroLine(TBaseKeyService& service, int layerIndex, QStringView left, Q
         }
         const TKey* key = TokenKey(service, token);
         if (!key) {
-            notes.Add(UnknownTokenNote(token));
+            if (notes.Wanted())
+                notes.Add(UnknownTokenNote(token.toString()));
             continue;
         }
         if (translate) {

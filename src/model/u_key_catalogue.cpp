@@ -1,5 +1,7 @@
 #include "model/u_keys.h"
 
+#include <QHash>
+
 namespace quillmap {
 
 namespace {
@@ -227,6 +229,32 @@ void AddKeyboardActions(TKeyList& list)
 
 } // namespace
 
+namespace {
+
+// Every key stored in a layer or a macro is a copy of a catalogue entry, thousands of them per
+// layout file. The catalogue's texts therefore point into one pool that lives as long as the
+// process: copies of such texts share the characters without touching a reference count, and they
+// stay valid when the catalogue is rebuilt. The pool holds each distinct text once (a few thousand).
+void InternText(QString& text)
+{
+    static auto* const pool = new QHash<QString, QString>;
+    if (text.isEmpty())
+        return;
+    auto it = pool->constFind(text);
+    if (it == pool->constEnd())
+        it = pool->insert(text, text);
+    text = QString::fromRawData(it->constData(), it->size());
+}
+
+void InternTexts(TKey& key)
+{
+    for (QString* text : {&key.KeyName, &key.Caption, &key.FileToken, &key.ShiftedChar, &key.PlainChar,
+                          &key.ModifierState, &key.CaptionFontName, &key.LongName})
+        InternText(*text);
+}
+
+} // namespace
+
 std::unique_ptr<TKeyList> BuildKeyCatalogue()
 {
     auto list = std::make_unique<TKeyList>();
@@ -237,6 +265,8 @@ std::unique_ptr<TKeyList> BuildKeyCatalogue()
     AddMouseAndSpeeds(*list);
     AddDelays(*list);
     AddKeyboardActions(*list);
+    for (int i = 0; i < list->Count(); ++i)
+        InternTexts(*list->Items(i));
     return list;
 }
 
