@@ -110,6 +110,7 @@ void BM_LightingRatioToLoadFile(benchmark::State& state)
     state.counters["load_us"] = loadUs;
     state.counters["parse_build_us"] = parseBuildUs;
     state.counters["ratio"] = loadUs > 0 ? parseBuildUs / loadUs : 0;
+    state.counters["target"] = 10;
 }
 BENCHMARK(BM_LightingRatioToLoadFile)->Unit(benchmark::kMicrosecond);
 
