@@ -50,6 +50,7 @@ public:
     void Remove(const TKey* key);
     void Delete(int index);
     void Clear();
+    void Reserve(int count) { FItems.reserve(static_cast<size_t>(count)); }
     // Empties the list and copies the slot fields, co-triggers and items of source.
     void Assign(const TKeyList* source);
     bool ContainsCode(const TKey* key) const;
