@@ -1,6 +1,5 @@
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "tool_runner.h"
+
 #include <QTest>
 
 class TestToolLayout : public QObject {
@@ -19,47 +18,19 @@ private slots:
     void show();
 
 private:
-    struct TRun {
-        int ExitCode = -1;
-        QByteArray Out;
-    };
-    // Writes the file as bytes and runs the tool with the file's path as the last argument.
-    TRun Run(const QStringList& command, const QByteArray& content);
-    static QByteArray Content(const QStringList& lines, const QByteArray& lineEnd = "\r\n");
+    using TRun = quillmap::testing::TToolRun;
+    TRun Run(const QStringList& command, const QByteArray& content) { return FRunner.Run(command, content); }
+    static QByteArray Content(const QStringList& lines, const QByteArray& lineEnd = "\r\n")
+    {
+        return quillmap::testing::FileContent(lines, lineEnd);
+    }
 
-    QTemporaryDir Dir;
-    int FileCount = 0;
+    quillmap::testing::TToolFileRunner FRunner{QStringLiteral("layout")};
 };
 
 void TestToolLayout::initTestCase()
 {
-    QVERIFY(Dir.isValid());
-}
-
-QByteArray TestToolLayout::Content(const QStringList& lines, const QByteArray& lineEnd)
-{
-    QByteArray content;
-    for (const QString& line : lines)
-        content += line.toLatin1() + lineEnd;
-    return content;
-}
-
-TestToolLayout::TRun TestToolLayout::Run(const QStringList& command, const QByteArray& content)
-{
-    const QString path = Dir.filePath(QStringLiteral("layout%1.txt").arg(++FileCount));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return {};
-    file.close();
-
-    QProcess process;
-    process.start(QStringLiteral(QUILLMAP_TOOL), command + QStringList{path});
-    TRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    return run;
+    QVERIFY(FRunner.IsValid());
 }
 
 void TestToolLayout::fmt_data()

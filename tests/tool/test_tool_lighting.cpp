@@ -1,6 +1,5 @@
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "tool_runner.h"
+
 #include <QTest>
 
 namespace {
@@ -43,47 +42,19 @@ private slots:
     void show();
 
 private:
-    struct TRun {
-        int ExitCode = -1;
-        QByteArray Out;
-    };
-    // Writes the file as bytes, each line followed by lineEnd, and runs the tool on it.
-    TRun Run(const QStringList& command, const QByteArray& content);
-    static QByteArray Content(const QStringList& lines, const QByteArray& lineEnd = "\r\n");
+    using TRun = quillmap::testing::TToolRun;
+    TRun Run(const QStringList& command, const QByteArray& content) { return FRunner.Run(command, content); }
+    static QByteArray Content(const QStringList& lines, const QByteArray& lineEnd = "\r\n")
+    {
+        return quillmap::testing::FileContent(lines, lineEnd);
+    }
 
-    QTemporaryDir Dir;
-    int FileCount = 0;
+    quillmap::testing::TToolFileRunner FRunner{QStringLiteral("led")};
 };
 
 void TestToolLighting::initTestCase()
 {
-    QVERIFY(Dir.isValid());
-}
-
-QByteArray TestToolLighting::Content(const QStringList& lines, const QByteArray& lineEnd)
-{
-    QByteArray content;
-    for (const QString& line : lines)
-        content += line.toLatin1() + lineEnd;
-    return content;
-}
-
-TestToolLighting::TRun TestToolLighting::Run(const QStringList& command, const QByteArray& content)
-{
-    const QString path = Dir.filePath(QStringLiteral("led%1.txt").arg(++FileCount));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return {};
-    file.close();
-
-    QProcess process;
-    process.start(QStringLiteral(QUILLMAP_TOOL), command + QStringList{path});
-    TRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.ExitCode = process.exitCode();
-    run.Out = process.readAllStandardOutput();
-    return run;
+    QVERIFY(FRunner.IsValid());
 }
 
 void TestToolLighting::fmt_data()

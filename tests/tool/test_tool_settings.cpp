@@ -1,25 +1,16 @@
 // quillmap-tool settings, detect and diagnostics, run as a user would run them.
+#include "tool_runner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using quillmap::testing::RunTool;
+using quillmap::testing::TToolRun;
+
 namespace {
-
-struct TRun {
-    int Code = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-TRun RunTool(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLMAP_TOOL), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -53,8 +44,8 @@ private slots:
 
     void printsSettings()
     {
-        const TRun run = RunTool({"settings", FRoot.path()});
-        QCOMPARE(run.Code, 0);
+        const TToolRun run = RunTool({"settings", FRoot.path()});
+        QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Out,
                  QByteArray("startup_file=layout3.txt\nprofile=3\nmacro_speed=4\nstatus_play_speed=1\n"
                             "v_drive=auto\ngame_mode=off\nprogram_key_lock=on\n"));
@@ -62,8 +53,9 @@ private slots:
 
     void changesSettings()
     {
-        const TRun run = RunTool({"settings", FRoot.path(), "profile=5", "game_mode=on", "macro_speed=0"});
-        QCOMPARE(run.Code, 0);
+        const TToolRun run =
+            RunTool({"settings", FRoot.path(), "profile=5", "game_mode=on", "macro_speed=0"});
+        QCOMPARE(run.ExitCode, 0);
         QCOMPARE(ReadAll(Settings()),
                  QByteArray("led_mode=led5.txt\r\nstartup_file=layout5.txt\r\nmacro_speed=0\r\n"
                             "status_play_speed=1\r\nv_drive=auto\r\ngame_mode=ON\r\n"
@@ -87,8 +79,8 @@ private slots:
     {
         QFETCH(QString, pair);
         const QByteArray before = ReadAll(Settings());
-        const TRun run = RunTool({"settings", FRoot.path(), "game_mode=on", pair});
-        QCOMPARE(run.Code, 2);
+        const TToolRun run = RunTool({"settings", FRoot.path(), "game_mode=on", pair});
+        QCOMPARE(run.ExitCode, 2);
         QVERIFY(!run.Err.isEmpty());
         QCOMPARE(run.Out, QByteArray());
         QCOMPARE(ReadAll(Settings()), before);
@@ -97,25 +89,25 @@ private slots:
     void missingSettingsFile()
     {
         QFile::remove(Settings());
-        const TRun run = RunTool({"settings", FRoot.path()});
-        QCOMPARE(run.Code, 2);
+        const TToolRun run = RunTool({"settings", FRoot.path()});
+        QCOMPARE(run.ExitCode, 2);
         QCOMPARE(run.Err, QByteArray("State.txt configuration file not found\n"));
-        QCOMPARE(RunTool({"settings", FRoot.path() + "/nowhere"}).Code, 2);
+        QCOMPARE(RunTool({"settings", FRoot.path() + "/nowhere"}).ExitCode, 2);
     }
 
     void badUsage()
     {
-        QCOMPARE(RunTool({}).Code, 2);
-        QCOMPARE(RunTool({"frobnicate"}).Code, 2);
-        QCOMPARE(RunTool({"--keyboard-layout", "xyz", "keys"}).Code, 2);
-        QCOMPARE(RunTool({"fmt", "layout"}).Code, 2);
-        QCOMPARE(RunTool({"fmt", "layout", FRoot.path() + "/none.txt"}).Code, 2);
+        QCOMPARE(RunTool({}).ExitCode, 2);
+        QCOMPARE(RunTool({"frobnicate"}).ExitCode, 2);
+        QCOMPARE(RunTool({"--keyboard-layout", "xyz", "keys"}).ExitCode, 2);
+        QCOMPARE(RunTool({"fmt", "layout"}).ExitCode, 2);
+        QCOMPARE(RunTool({"fmt", "layout", FRoot.path() + "/none.txt"}).ExitCode, 2);
     }
 
     void diagnosticsListsEverySection()
     {
-        const TRun run = RunTool({"diagnostics", FRoot.path()});
-        QCOMPARE(run.Code, 0);
+        const TToolRun run = RunTool({"diagnostics", FRoot.path()});
+        QCOMPARE(run.ExitCode, 0);
         const QList<QByteArray> lines = run.Out.split('\n');
         QVERIFY(lines.first().startsWith("Diagnostic file, "));
         QCOMPARE(run.Out.count("--------------\r\n"), 21);
