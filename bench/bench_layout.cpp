@@ -1,5 +1,6 @@
 // Reading and writing a large layout file against merely loading it: the layout side may cost at
 // most ten times LoadFile of the same file.
+#include "bench_ratio.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 
@@ -133,28 +134,11 @@ BENCHMARK(BM_BuildLayoutLines)->Arg(5)->Unit(benchmark::kMicrosecond);
 // Both figures side by side in one loop, so the ratio compares like with like (target: at most 10).
 void BM_LayoutRatioToLoadFile(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     TFixture& fixture = Fixture(static_cast<int>(state.range(0)));
-    QStringList lines;
-    Clock::duration load{};
-    Clock::duration parseBuild{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        TFileService::LoadFile(fixture.Path, lines);
-        const Clock::time_point loadedAt = Clock::now();
+    MeasureRatioToLoadFile(state, fixture.Path, [&fixture](const QStringList& lines) {
         fixture.Service.ParseLayout(lines);
         benchmark::DoNotOptimize(fixture.Service.BuildLayoutLines());
-        const Clock::time_point end = Clock::now();
-        load += loadedAt - start;
-        parseBuild += end - loadedAt;
-    }
-    const double loadUs = std::chrono::duration<double, std::micro>(load).count() / state.iterations();
-    const double parseBuildUs =
-        std::chrono::duration<double, std::micro>(parseBuild).count() / state.iterations();
-    state.counters["load_us"] = loadUs;
-    state.counters["parse_build_us"] = parseBuildUs;
-    state.counters["ratio"] = loadUs > 0 ? parseBuildUs / loadUs : 0;
-    state.counters["target"] = 10;
+    });
 }
 BENCHMARK(BM_LayoutRatioToLoadFile)->Arg(5)->Arg(1)->Unit(benchmark::kMicrosecond);
 

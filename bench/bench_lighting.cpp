@@ -1,3 +1,4 @@
+#include "bench_ratio.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 
@@ -88,29 +89,11 @@ BENCHMARK(BM_LightingParseBuild)->Unit(benchmark::kMicrosecond);
 // Both figures side by side in one loop, so the ratio compares like with like (target: at most 10).
 void BM_LightingRatioToLoadFile(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    const TLightingFile& file = File();
     TLoadedService loaded;
-    QStringList lines;
-    Clock::duration load{};
-    Clock::duration parseBuild{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        TFileService::LoadFile(file.Path, lines);
-        const Clock::time_point loadedAt = Clock::now();
+    MeasureRatioToLoadFile(state, File().Path, [&loaded](const QStringList& lines) {
         loaded.Service.ParseLighting(lines);
         benchmark::DoNotOptimize(loaded.Service.BuildLightingLines());
-        const Clock::time_point end = Clock::now();
-        load += loadedAt - start;
-        parseBuild += end - loadedAt;
-    }
-    const double loadUs = std::chrono::duration<double, std::micro>(load).count() / state.iterations();
-    const double parseBuildUs =
-        std::chrono::duration<double, std::micro>(parseBuild).count() / state.iterations();
-    state.counters["load_us"] = loadUs;
-    state.counters["parse_build_us"] = parseBuildUs;
-    state.counters["ratio"] = loadUs > 0 ? parseBuildUs / loadUs : 0;
-    state.counters["target"] = 10;
+    });
 }
 BENCHMARK(BM_LightingRatioToLoadFile)->Unit(benchmark::kMicrosecond);
 
