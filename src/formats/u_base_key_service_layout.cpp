@@ -7,13 +7,13 @@ namespace quillmap {
 
 namespace {
 
-// AsciiLower without the copy for the usual line that holds no capital.
-QString LowerCase(const QString& text)
+// Whether "fn " occurs anywhere: a plain scan, as every line of a file is tested.
+bool ContainsFnPrefix(QStringView text)
 {
-    for (const QChar c : text)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            return AsciiLower(text);
-    return text;
+    for (qsizetype i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == u'f' && text[i + 1] == u'n' && text[i + 2] == u' ')
+            return true;
+    return false;
 }
 
 } // namespace
@@ -21,9 +21,9 @@ QString LowerCase(const QString& text)
 TPreparedLine PrepareLayoutLine(const QString& line)
 {
     TPreparedLine prepared;
-    prepared.Text = TrimLineEnd(LowerCase(line));
+    prepared.Text = TrimLineEnd(AsciiLower(line));
     // "fn " anywhere marks a Fn-layer line, but it is always the first three characters that go.
-    if (QStringView(prepared.Text).contains(u"fn ")) {
+    if (ContainsFnPrefix(prepared.Text)) {
         prepared.FnLayer = true;
         prepared.Text.remove(0, 3);
     }

@@ -179,6 +179,9 @@ void AppendMacroLines(const TBaseKeyService& service, const TKBKey& key, const Q
                 append(line, sign, modifierTokens[m]);
     };
 
+    // On a US layout every item keeps its own token; only other layouts translate back.
+    const bool usLayout =
+        service.KeyboardLayoutId.compare(QLatin1String(DefaultKeyboardLayoutId), Qt::CaseInsensitive) == 0;
     for (int s = 1; s <= 3; ++s) {
         const TKeyList* macro = key.MacroSlot(s);
         if (macro->Count() == 0)
@@ -195,13 +198,13 @@ void AppendMacroLines(const TBaseKeyService& service, const TKBKey& key, const Q
         if (macro->Multiplay >= 1 && macro->Multiplay <= 9)
             append(line, QLatin1String("{x"), QString::number(macro->Multiplay));
 
-        QString previousState;
+        QStringView previousState;
         unsigned previous = 0;
         for (int i = 0; i < macro->Count(); ++i) {
             const TKey* item = macro->Items(i);
             // A bare modifier item is tapped on its own: nothing is held around it.
             const bool bare = TBaseKeyService::IsModifierKey(item->Code);
-            const QString state = bare ? QString() : item->ModifierState;
+            const QStringView state = bare ? QStringView() : QStringView(item->ModifierState);
             if (state != previousState) {
                 const unsigned current = ModifierBits(state);
                 appendChanges(line, QLatin1String("{+"), previous & ~current);
@@ -209,7 +212,7 @@ void AppendMacroLines(const TBaseKeyService& service, const TKBKey& key, const Q
                 previous = current;
                 previousState = state;
             }
-            const QString token = service.UsKeyToken(item);
+            const QString& token = usLayout ? item->FileToken : service.UsKeyToken(item);
             // A held bare modifier has no form of its own: its press, marker and release would
             // read back as a mark on the item before it, so it is written as a tap.
             if (item->HasHoldMarker && item->IsKeyAction && !bare) {
