@@ -2,10 +2,12 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <QVector>
 
 namespace quillmap {
 
 class TBaseKeyService;
+struct TParseFinding;
 
 // Exit codes of quillmap-tool.
 inline constexpr int ToolOk = 0;
@@ -17,6 +19,11 @@ int ToolKeys(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolDetect(QTextStream& out, QTextStream& err);
 int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// Prints the lines as the program writes a file: each followed by CR LF.
+void PrintFileLines(const QStringList& lines, QTextStream& out);
+// Prints what a reader skipped, one "line N: ..." each; whether there was anything.
+bool PrintFindings(const QVector<TParseFinding>& findings, QTextStream& out);
 
 // The service given has its catalogue and default layers loaded and the keyboard layout set.
 void ToolFmtLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out);

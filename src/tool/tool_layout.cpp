@@ -80,16 +80,14 @@ QVector<TShowRow> RowsOf(const TBaseKeyService& service, const TKBLayer* layer)
 void ToolFmtLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
 {
     service.ParseLayout(lines);
-    for (const QString& line : service.BuildLayoutLines())
-        out << line << "\r\n";
+    PrintFileLines(service.BuildLayoutLines(), out);
 }
 
 int ToolCheckLayout(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
 {
     TParseReport report;
     service.ParseLayout(lines, &report);
-    for (const TParseFinding& finding : report)
-        out << "line " << finding.Line << ": " << finding.Text << "\n";
+    PrintFindings(report, out);
     bool overLimit = false;
 
     for (int l = 0; l < service.Layers.Count(); ++l) {

@@ -90,17 +90,14 @@ void ShowLayer(const TBaseKeyService& service, int layerIndex, QTextStream& out)
 void ToolFmtLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
 {
     service.ParseLighting(lines);
-    for (const QString& line : service.BuildLightingLines())
-        out << line << "\r\n";
+    PrintFileLines(service.BuildLightingLines(), out);
 }
 
 int ToolCheckLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out)
 {
     TParseReport report;
     service.ParseLighting(lines, &report);
-    for (const TParseFinding& finding : report)
-        out << "line " << finding.Line << ": " << finding.Text << "\n";
-    return report.isEmpty() ? ToolOk : ToolFindings;
+    return PrintFindings(report, out) ? ToolFindings : ToolOk;
 }
 
 void ToolShowLighting(TBaseKeyService& service, const QStringList& lines, QTextStream& out)

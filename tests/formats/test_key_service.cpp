@@ -1,3 +1,4 @@
+#include "../top_layer_tokens.h"
 #include "formats/u_base_key_service.h"
 #include "formats/u_default_layers.h"
 
@@ -5,6 +6,8 @@
 #include <QTest>
 
 using namespace quillmap;
+
+using quillmap::testing::TopLayerTokens;
 
 namespace {
 
@@ -27,17 +30,6 @@ const TKey* ScanByCode(const TKeyList& catalogue, int code)
     }
     return nullptr;
 }
-
-// The top layer's default keys by position, named by file token.
-const QStringList TopLayerTokens{
-    "hk0",  "esc",   "F1",   "F2",    "F3",   "F4",   "F5",   "F6",    "F7",    "F8",    "F9",  "F10",
-    "F11",  "F12",   "prnt", "pause", "del",  "hk1",  "hk2",  "tilde", "1",     "2",     "3",   "4",
-    "5",    "6",     "7",    "8",     "9",    "0",    "hyph", "=",     "bspc",  "home",  "hk3", "hk4",
-    "tab",  "q",     "w",    "e",     "r",    "t",    "y",    "u",     "i",     "o",     "p",   "obrk",
-    "cbrk", "\\",    "end",  "hk5",   "hk6",  "caps", "a",    "s",     "d",     "f",     "g",   "h",
-    "j",    "k",     "l",    "colon", "apos", "ent",  "pup",  "hk7",   "hk8",   "lshft", "z",   "x",
-    "c",    "v",     "b",    "n",     "m",    "com",  "per",  "/",     "rshft", "up",    "pdn", "hk9",
-    "hk10", "lctrl", "lwin", "lalt",  "lspc", "rspc", "ralt", "rctrl", "lft",   "dwn",   "rght"};
 
 const QList<int> MacroForbidden{69, 80, 85, 86, 87, 90, 91};
 

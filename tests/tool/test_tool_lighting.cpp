@@ -1,26 +1,18 @@
+#include "../top_layer_tokens.h"
 #include "tool_runner.h"
 
 #include <QTest>
 
-namespace {
+using quillmap::testing::TopLayerTokens;
 
-// The top layer's keys in position order, as lighting lines name them.
-const QStringList TopTokens{
-    "hk0",  "esc",   "F1",   "F2",    "F3",   "F4",   "F5",   "F6",    "F7",    "F8",    "F9",  "F10",
-    "F11",  "F12",   "prnt", "pause", "del",  "hk1",  "hk2",  "tilde", "1",     "2",     "3",   "4",
-    "5",    "6",     "7",    "8",     "9",    "0",    "hyph", "=",     "bspc",  "home",  "hk3", "hk4",
-    "tab",  "q",     "w",    "e",     "r",    "t",    "y",    "u",     "i",     "o",     "p",   "obrk",
-    "cbrk", "\\",    "end",  "hk5",   "hk6",  "caps", "a",    "s",     "d",     "f",     "g",   "h",
-    "j",    "k",     "l",    "colon", "apos", "ent",  "pup",  "hk7",   "hk8",   "lshft", "z",   "x",
-    "c",    "v",     "b",    "n",     "m",    "com",  "per",  "/",     "rshft", "up",    "pdn", "hk9",
-    "hk10", "lctrl", "lwin", "lalt",  "lspc", "rspc", "ralt", "rctrl", "lft",   "dwn",   "rght"};
+namespace {
 
 // Every top key with colour, except the listed ones.
 QStringList AllKeys(const QString& colour, const QString& exceptToken = QString(),
                     const QString& exceptColour = QString())
 {
     QStringList lines;
-    for (const QString& token : TopTokens)
+    for (const QString& token : TopLayerTokens)
         lines.append("[" + token + "]>" + (token == exceptToken ? exceptColour : colour));
     return lines;
 }
