@@ -69,6 +69,13 @@ bool TBracketScanner::Next(QStringView& token)
     return true;
 }
 
+bool TBracketScanner::OpenAhead()
+{
+    if (FOpenAt == -2 || (FOpenAt != -1 && FOpenAt < FStart))
+        FOpenAt = FSide.indexOf(FOpen, FStart);
+    return FOpenAt >= 0;
+}
+
 namespace {
 
 template <typename TTokens>
@@ -79,13 +86,16 @@ TTokens CutTokens(QStringView side, QChar open, QChar close, const TLineNotes& n
     TBracketScanner scanner(side, open, close);
     QStringView token;
     while (!scanner.AtEnd()) {
+        if (!scanner.OpenAhead()) {
+            if (notes.Wanted())
+                notes.Add(QStringLiteral("text after the last token ignored"));
+            break;
+        }
         if (!scanner.Next(token)) {
             if (notes.Wanted())
-                notes.Add(scanner.Rest().contains(open)
-                              ? QStringLiteral("\"%1\" without \"%2\": the rest of the side is dropped")
-                                    .arg(open)
-                                    .arg(close)
-                              : QStringLiteral("text after the last token ignored"));
+                notes.Add(QStringLiteral("\"%1\" without \"%2\": the rest of the side is dropped")
+                              .arg(open)
+                              .arg(close));
             break;
         }
         if constexpr (std::is_same_v<TTokens, QStringList>)

@@ -53,6 +53,8 @@ public:
     bool Next(QString& token);
     bool Next(QStringView& token);
     QStringView Rest() const { return FSide.mid(FStart); }
+    // Whether the rest still holds an opening bracket.
+    bool OpenAhead();
 
 private:
     QStringView FSide;
@@ -62,8 +64,9 @@ private:
     qsizetype FOpenAt = -2; // first opening bracket at or after FStart; -1 none left, -2 not looked up
 };
 
-// The bracket tokens of a side in order. A side whose rest holds no closing bracket ends the
-// scan there, so a stray opening bracket drops the rest of the side instead of stalling.
+// The bracket tokens of a side in order. The scan ends where the rest holds no opening bracket (text
+// after the last token is not read, whatever closing brackets it holds) or no closing bracket (a stray
+// opening bracket drops the rest of the side instead of stalling).
 QStringList CutBracketTokens(QStringView side, QChar open, QChar close, const TLineNotes& notes);
 // The same tokens as views into the side, for readers that only look them up.
 QVector<QStringView> CutBracketTokenViews(QStringView side, QChar open, QChar close, const TLineNotes& notes);

@@ -302,7 +302,8 @@ void TestLayout::backupAndRestoreMacros()
 
 void TestLayout::bracketTokensMatchSingleCuts()
 {
-    // The offset-based scan must cut exactly what the single cut does, on any mix of brackets.
+    // The offset-based scan must cut exactly what the single cut does, on any mix of brackets; the scan
+    // ends once no opening bracket is left.
     QRandomGenerator random(7);
     const QString alphabet = QStringLiteral("{}{}ab");
     for (int round = 0; round < 3000; ++round) {
@@ -312,7 +313,7 @@ void TestLayout::bracketTokensMatchSingleCuts()
             side += alphabet[random.bounded(alphabet.size())];
         QStringList expected;
         QString rest = side;
-        while (!rest.isEmpty()) {
+        while (!rest.isEmpty() && rest.contains(u'{')) {
             bool closed = false;
             const QString token = CutBracketToken(rest, QLatin1Char('{'), QLatin1Char('}'), &closed);
             if (!closed)

@@ -131,6 +131,16 @@ void TestMacro::readWrite_data()
     QTest::newRow("unclosed trigger") << QStringList{"{caps>{a}"} << QStringList{};
     QTest::newRow("text without braces ends the scan")
         << QStringList{"{caps}>{a}junk"} << QStringList{"{caps}>{a}"};
+    // Once a side holds no opening brace its rest is not read, whatever closing braces it holds.
+    QTest::newRow("closing brace after the last token")
+        << QStringList{"{k}>{a}zz}"} << QStringList{"{k}>{a}"};
+    QTest::newRow("side of closing braces only") << QStringList{"{k}>}s5}"} << QStringList{};
+    QTest::newRow("closing braces after several tokens")
+        << QStringList{"{F9}>{-shtdn}{+q}{kp-}{kpshft}}f25}"} << QStringList{"{F9}>{shtdn}{kp-}{kpshft}"};
+    QTest::newRow("Fn line of closing braces only") << QStringList{"Fn {hk8}>}zz}\t  "} << QStringList{};
+    QTest::newRow("closing brace after the trigger") << QStringList{"{lwin}F7}>{a}"} << QStringList{};
+    QTest::newRow("opening brace later in the side")
+        << QStringList{"{j}>}s5}{b}"} << QStringList{"{j}>{b}{b}"};
     QTest::newRow("same trigger twice")
         << QStringList{"{caps}>{a}", "{caps}>{b}"} << QStringList{"{caps}>{a}", "{caps}>{b}"};
     QTest::newRow("delays by token") << QStringList{"{caps}>{d002}{dran}{d999}"}
