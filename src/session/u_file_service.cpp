@@ -2,16 +2,11 @@
 
 #include "session/u_clock.h"
 #include "session/u_error_log.h"
+#include "session/u_file_io.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace quillmap {
 
@@ -35,23 +30,6 @@ QByteArray JoinLines(const QStringList& lines)
         bytes += "\r\n";
     }
     return bytes;
-}
-
-// Makes the rename of a committed file durable; QSaveFile does not sync the folder itself.
-bool SyncFolder(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
 }
 
 QString ReportFileError(const QString& text, const QString& systemMessage)
@@ -106,16 +84,11 @@ QString TFileService::LoadFile(const QString& path, QStringList& lines)
     if (!FileExists(path))
         return path + QStringLiteral(" not found");
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") +
-                                   file.errorString(),
-                               file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") +
-                                   file.errorString(),
-                               file.errorString());
+    QByteArray bytes;
+    const QString problem = ReadRegularFile(path, bytes);
+    if (!problem.isEmpty())
+        return ReportFileError(QStringLiteral("Error loading file: ") + path + QStringLiteral(", ") + problem,
+                               problem);
     lines = SplitLines(bytes);
     return QString();
 }
@@ -144,34 +117,11 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
 {
     if (!createIfMissing && !FileExists(path))
         return path + QStringLiteral(" not found");
-    const QByteArray bytes = JoinLines(lines);
-    auto fail = [&](const QString& systemMessage) {
-        return ReportFileError(QStringLiteral("Error saving file: ") + path + QStringLiteral(", ") +
-                                   systemMessage,
-                               systemMessage);
-    };
-
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return fail(message);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    if (!SyncFolder(path))
-        return fail(QStringLiteral("The folder could not be synchronised"));
-
-    // Only what reads back as written counts as saved.
-    QFile check(path);
-    if (!check.open(QIODevice::ReadOnly))
-        return fail(check.errorString());
-    if (check.readAll() != bytes)
-        return fail(QStringLiteral("The file does not read back as written"));
-    return QString();
+    const QString problem = WriteFileAtomically(path, JoinLines(lines));
+    if (problem.isEmpty())
+        return QString();
+    return ReportFileError(QStringLiteral("Error saving file: ") + path + QStringLiteral(", ") + problem,
+                           problem);
 }
 
 // The keyboard settings file's lines; the specified error text when it is missing.

@@ -2,7 +2,9 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"
 #include "platform/u_volumes.h"
+#include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_messages.h"
 #include "session/u_vdrive.h"
 #include "tool/tool_commands.h"
 
@@ -38,8 +40,8 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
     }
     const QString path = args.last();
     QStringList lines;
-    if (!TFileService::FileExists(path)) {
-        err << path << " not found\n";
+    if (const QString problem = FileReadProblem(path); !problem.isEmpty()) {
+        err << DescribeFileProblem(path, problem) << "\n";
         return ToolUsage;
     }
     const QString error = TFileService::LoadFile(path, lines);
@@ -117,6 +119,8 @@ int main(int argc, char* argv[])
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     quillmap::SetVolumeSource(std::make_shared<quillmap::TSystemVolumeSource>());
+    // Every command prints the errors it gets itself; without this the readers would print them too.
+    quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int code = quillmap::Run(args, out, err);

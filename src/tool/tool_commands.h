@@ -20,6 +20,10 @@ int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolDetect(QTextStream& out, QTextStream& err);
 int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
 
+// "PATH is a folder", "PATH not found", "PATH: File name too long": a reason of FileReadProblem with its
+// path.
+QString DescribeFileProblem(const QString& path, const QString& problem);
+
 // Prints the lines as the program writes a file: each followed by CR LF.
 void PrintFileLines(const QStringList& lines, QTextStream& out);
 // Prints what a reader skipped, one "line N: ..." each; whether there was anything.

@@ -91,6 +91,8 @@ int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err)
             }
         }
         error = files.SaveStateSettings();
+        if (error.isEmpty()) // What the file now says, startup_file included.
+            error = files.LoadStateSettings();
         if (!error.isEmpty()) {
             err << error << "\n";
             return ToolUsage;

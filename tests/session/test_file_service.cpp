@@ -151,9 +151,8 @@ private slots:
                                         << 5 << "layout5.txt" << 0 << 0 << false << false << false;
         QTest::newRow("profile out of range") << QByteArray("startup_file=layout1a.txt\n") << 0
                                               << "layout0.txt" << 0 << 0 << false << false << false;
-        QTest::newRow("binary and huge line")
-            << QByteArray(10 * 1024 * 1024, '\x01') + "\nprogram_key_lock=ON" << 0 << "" << 0 << 0 << false
-            << false << true;
+        QTest::newRow("binary and long line") << QByteArray(3 * 1024 * 1024, '\x01') + "\nprogram_key_lock=ON"
+                                              << 0 << "" << 0 << 0 << false << false << true;
     }
     void loadStateSettings()
     {

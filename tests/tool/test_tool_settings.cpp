@@ -60,7 +60,10 @@ private slots:
                  QByteArray("led_mode=led5.txt\r\nstartup_file=layout5.txt\r\nmacro_speed=0\r\n"
                             "status_play_speed=1\r\nv_drive=auto\r\ngame_mode=ON\r\n"
                             "program_key_lock=on\r\nkbd_serial=\xA7X1\r\n"));
-        QVERIFY(run.Out.contains("profile=5\n"));
+        // The values just saved, startup_file included.
+        QCOMPARE(run.Out,
+                 QByteArray("startup_file=layout5.txt\nprofile=5\nmacro_speed=0\nstatus_play_speed=1\n"
+                            "v_drive=auto\ngame_mode=on\nprogram_key_lock=on\n"));
     }
 
     void rejectsBadPairs_data()

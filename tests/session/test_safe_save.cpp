@@ -1,0 +1,285 @@
+// Saves that fail for real (a file size limit, a failing sync, a killed process) and reads of things that
+// are not files: the old file must survive whole and nothing may block.
+#include "../file_size_limit.h"
+
+#include "session/u_file_io.h"
+#include "session/u_file_service.h"
+#include "session/u_messages.h"
+#include "session/u_vdrive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quillmap;
+using quillmap::testing::TFileSizeLimit;
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Joined(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// Fails one kind of sync with EIO for as long as it lives.
+class TFailingSync {
+public:
+    explicit TFailingSync(TSyncTarget failing)
+    {
+        SetSyncFunction([failing](int fd, TSyncTarget target) {
+            if (target == failing) {
+                errno = EIO;
+                return -1;
+            }
+            return target == TSyncTarget::File ? ::fdatasync(fd) : ::fsync(fd);
+        });
+    }
+    ~TFailingSync() { SetSyncFunction({}); }
+};
+
+enum class TFault { FileSizeLimit, DataSyncFails, FolderSyncFails };
+
+} // namespace
+
+class TestSafeSave : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FRoot;
+    QStringList FShown;
+
+    QString Settings(const QString& name) const { return FRoot.path() + "/settings/" + name; }
+    // The files of the folder other than the error reports' folder.
+    QStringList FolderEntries(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(FRoot.isValid());
+        QDir(FRoot.path()).removeRecursively();
+        QDir().mkpath(FRoot.path() + "/settings");
+        InitialiseSession(FRoot.path(), FRoot.path());
+        FShown.clear();
+        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+    }
+
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("newFileInPlace");
+        QTest::newRow("write past the size limit") << int(TFault::FileSizeLimit) << "File too large" << false;
+        QTest::newRow("data sync fails") << int(TFault::DataSyncFails) << "Input/output error" << false;
+        QTest::newRow("folder sync fails after the rename")
+            << int(TFault::FolderSyncFails)
+            << "the new file is in place, but its folder could not be synchronised: Input/output error"
+            << true;
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        QFETCH(bool, newFileInPlace);
+        const QString path = Settings("layout1.txt");
+        const QByteArray old("{a}>{b}\r\n");
+        WriteBytes(path, old);
+        const QStringList lines(40, QStringLiteral("{k}>{l}"));
+
+        QString error;
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            std::unique_ptr<TFailingSync> sync;
+            if (fault == int(TFault::FileSizeLimit))
+                limit = std::make_unique<TFileSizeLimit>(100);
+            else
+                sync = std::make_unique<TFailingSync>(
+                    fault == int(TFault::DataSyncFails) ? TSyncTarget::File : TSyncTarget::Folder);
+            error = TFileService::SaveFile(path, lines, true);
+        }
+        QCOMPARE(error, "Error saving file: " + path + ", " + reason);
+        QCOMPARE(FShown, QStringList{error});
+        QCOMPARE(ReadBytes(path), newFileInPlace ? Joined(lines) : old);
+        QCOMPARE(FolderEntries(FRoot.path() + "/settings"), QStringList{"layout1.txt"});
+    }
+
+    // The settings files are saved through the same path: a full disk must not empty them.
+    void settingsSavesKeepOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("keyboard settings") << "kbd_settings.txt";
+        QTest::newRow("preferences") << "app_settings.txt";
+    }
+    void settingsSavesKeepOldFile()
+    {
+        QFETCH(QString, name);
+        const QString path = Settings(name);
+        const QByteArray old("startup_file=layout1.txt\r\n");
+        WriteBytes(path, old);
+        const bool state = name == u"kbd_settings.txt";
+        TFileService files;
+        if (state)
+            QCOMPARE(files.LoadStateSettings(), QString());
+        files.SetProfile(2);
+        QString error;
+        {
+            const TFileSizeLimit limit(20);
+            error = state ? files.SaveStateSettings() : files.SaveAppSettings();
+        }
+        QCOMPARE(error, "Error saving file: " + path + ", File too large");
+        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(FolderEntries(FRoot.path() + "/settings"), QStringList{name});
+    }
+
+    void saveKeepsPermissionBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read-only") << 0444;
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("group writable") << 0664;
+    }
+    void saveKeepsPermissionBits()
+    {
+        QFETCH(int, mode);
+        const QString path = Settings("kbd_settings.txt");
+        WriteBytes(path, "a\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (::geteuid() != 0 && !(mode & 0200))
+            QSKIP("only root can replace a read-only file's content here");
+        QCOMPARE(TFileService::SaveFile(path, {"b"}, false), QString());
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+        QCOMPARE(ReadBytes(path), QByteArray("b\r\n"));
+    }
+
+    void leftoverTemporariesAreRemoved()
+    {
+        const QString folder = FRoot.path() + "/settings";
+        const QStringList files{"kbd_settings.txt", "app_settings.txt", "notes.txt"};
+        for (const QString& name : files)
+            WriteBytes(folder + '/' + name, "x\r\n");
+        const QStringList leftovers{"kbd_settings.txt.Ab3xY9", "app_settings.txt.zz01QQ"};
+        const QStringList strangers{"notes.txt.abcdef", "kbd_settings.txt.abc", "kbd_settings.txt.ab-def",
+                                    "layout1.txt.abcdef"};
+        for (const QString& name : leftovers + strangers)
+            WriteBytes(folder + '/' + name, "partial");
+
+        QCOMPARE(TFileService::SaveFile(folder + "/kbd_settings.txt", {"y"}, false), QString());
+        QStringList expected = files + strangers;
+        expected.sort();
+        QCOMPARE(FolderEntries(folder), expected);
+    }
+
+    // A save killed at any moment leaves the whole old or the whole new file, and the next save
+    // clears what the killed one left behind.
+    void killedSaveLeavesWholeFile()
+    {
+        const QString path = Settings("kbd_settings.txt");
+        const QStringList first(300, QStringLiteral("first=line"));
+        const QStringList second(200, QStringLiteral("second=other line"));
+        const QByteArray firstBytes = Joined(first);
+        const QByteArray secondBytes = Joined(second);
+        WriteBytes(path, firstBytes);
+        auto* random = QRandomGenerator::global();
+        int leftoversSeen = 0;
+        for (int round = 0; round < 300; ++round) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (int i = 0;; ++i)
+                    TFileService::SaveFile(path, i % 2 ? first : second, false);
+            }
+            ::usleep(random->bounded(200, 4000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const QByteArray bytes = ReadBytes(path);
+            QVERIFY2(bytes == firstBytes || bytes == secondBytes, qPrintable(QString::number(bytes.size())));
+            if (FolderEntries(FRoot.path() + "/settings").size() > 1)
+                ++leftoversSeen;
+            QCOMPARE(TFileService::SaveFile(path, first, false), QString());
+            QCOMPARE(FolderEntries(FRoot.path() + "/settings"), QStringList{"kbd_settings.txt"});
+        }
+        qInfo("killed saves that left a temporary file: %d of 300", leftoversSeen);
+    }
+
+    void readsStayBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo"
+                                    << "is not a regular file";
+        QTest::newRow("device") << "/dev/zero"
+                                << "is not a regular file";
+        QTest::newRow("over the size cap") << "large"
+                                           << "is larger than 4 MiB";
+        QTest::newRow("folder") << "folder"
+                                << "is a folder";
+    }
+    void readsStayBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString path = kind;
+        if (kind == u"fifo") {
+            path = FRoot.path() + "/pipe.txt";
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == u"large") {
+            path = FRoot.path() + "/large.txt";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(MaxFileSize + 1));
+        } else if (kind == u"folder") {
+            path = FRoot.path() + "/settings";
+        }
+        QCOMPARE(FileReadProblem(path), reason);
+        QByteArray bytes;
+        QCOMPARE(ReadRegularFile(path, bytes), reason);
+        QCOMPARE(bytes.size(), 0);
+
+        QStringList lines{"kept"};
+        const QString error = TFileService::LoadFile(path, lines);
+        // A folder is no file at all to the program, as before.
+        if (kind == u"folder")
+            QCOMPARE(error, path + " not found");
+        else
+            QCOMPARE(error, "Error loading file: " + path + ", " + reason);
+    }
+
+    void fileAtTheCapIsRead()
+    {
+        const QString path = FRoot.path() + "/cap.txt";
+        WriteBytes(path, QByteArray(MaxFileSize, 'a'));
+        QStringList lines;
+        QCOMPARE(TFileService::LoadFile(path, lines), QString());
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].size(), MaxFileSize);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeSave)
+#include "test_safe_save.moc"
