@@ -79,18 +79,19 @@ void TBaseKeyService::LoadDefaultLayers(int kind)
     Layers.Clear();
     if (kind != 0)
         return;
-    struct TLayerSpec {
+    struct TBuiltInLayer {
         int Index;
         const char* Name;
         const TDefaultLayerTable& Table;
     };
-    const TLayerSpec specs[] = {{0, "Qwerty-top", TopLayerTable}, {1, "Qwerty-keypad", FnLayerTable}};
-    for (const TLayerSpec& spec : specs) {
+    const TBuiltInLayer builtInLayers[] = {{0, "Qwerty-top", TopLayerTable},
+                                           {1, "Qwerty-keypad", FnLayerTable}};
+    for (const TBuiltInLayer& builtIn : builtInLayers) {
         auto layer = std::make_unique<TKBLayer>();
-        layer->LayerIndex = spec.Index;
-        layer->LayoutName = QString::fromLatin1(spec.Name);
+        layer->LayerIndex = builtIn.Index;
+        layer->LayoutName = QString::fromLatin1(builtIn.Name);
         layer->LayoutKind = 0;
-        FillLayer(*this, *layer, spec.Table);
+        FillLayer(*this, *layer, builtIn.Table);
         Layers.Add(std::move(layer));
     }
 }

@@ -124,7 +124,7 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
                            problem);
 }
 
-// The keyboard settings file's lines; the specified error text when it is missing.
+// The keyboard settings file's lines; the keyboard's own error text when it is missing.
 static QString LoadStateLines(const QString& path, QStringList& lines)
 {
     if (!TFileService::FileExists(path))

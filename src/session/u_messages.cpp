@@ -17,7 +17,18 @@ TMessageHandler& TraceHandler()
     static TMessageHandler handler;
     return handler;
 }
+int MutedDepth = 0;
 } // namespace
+
+TErrorMessagesMuted::TErrorMessagesMuted()
+{
+    ++MutedDepth;
+}
+
+TErrorMessagesMuted::~TErrorMessagesMuted()
+{
+    --MutedDepth;
+}
 
 void SetErrorMessageHandler(TMessageHandler handler)
 {
@@ -26,6 +37,8 @@ void SetErrorMessageHandler(TMessageHandler handler)
 
 void ShowErrorMessage(const QString& message)
 {
+    if (MutedDepth > 0)
+        return;
     if (ErrorHandler())
         ErrorHandler()(QStringLiteral("Error"), message);
     else

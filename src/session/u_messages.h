@@ -13,6 +13,16 @@ using TMessageHandler = std::function<void(const QString& title, const QString& 
 void SetErrorMessageHandler(TMessageHandler handler);
 void ShowErrorMessage(const QString& message);
 
+// While one lives, ShowErrorMessage shows nothing: the caller reports the same error itself, in the
+// words of its own dialog, and the user should not read it twice. Error reports are still written.
+class TErrorMessagesMuted {
+public:
+    TErrorMessagesMuted();
+    ~TErrorMessagesMuted();
+    TErrorMessagesMuted(const TErrorMessagesMuted&) = delete;
+    TErrorMessagesMuted& operator=(const TErrorMessagesMuted&) = delete;
+};
+
 // Start-up trace: shown one at a time in a plain modal box when the debug marker file exists.
 void SetTraceHandler(TMessageHandler handler);
 void TraceMessage(const QString& text);
