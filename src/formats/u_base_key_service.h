@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/u_preview_frames.h"
 #include "formats/u_token_index.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
@@ -170,6 +171,12 @@ public:
 
     // Both layers' settings: index 0 top, 1 Fn.
     TLayerLighting Lighting[2];
+
+    // ---- Lighting preview (u_base_key_service_lighting.cpp, u_preview_frames.cpp)
+    // The key-frame animations A0..A8, alive as long as the program; nullptr outside 0..8.
+    const TGif* Animation(int index) const;
+    // The animation the preview plays now, or none.
+    const TGif* currentAnimation = nullptr;
 
 private:
     TLayerLighting& ShownLighting() { return Lighting[ShownLightingIndex()]; }

@@ -400,4 +400,9 @@ int TBaseKeyService::LightingTokenFor(int code, int layerIndex)
     return 0;
 }
 
+const TGif* TBaseKeyService::Animation(int index) const
+{
+    return PreviewAnimation(index);
+}
+
 } // namespace quillmap

@@ -15,6 +15,9 @@ namespace quillmap {
 
 namespace {
 
+// Enough for any burst of reports within one millisecond; past it the report is dropped.
+constexpr int MaxNameClashes = 1000;
+
 QString SystemVersion()
 {
     const QStringList parts = QSysInfo::kernelVersion().split(u'.');
@@ -23,36 +26,76 @@ QString SystemVersion()
     return QStringLiteral("%1.%2").arg(major).arg(minor);
 }
 
-} // namespace
-
-void WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder)
+QString WithoutTrailingSeparators(QString dir)
 {
-    QString dir = folder.isEmpty() ? VDriveRoot + QStringLiteral("Logs") : folder;
     while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
         dir.chop(1);
-    QDir().mkpath(dir);
+    return dir;
+}
 
-    const QDateTime now = CurrentLocalTime();
-    const QString path =
-        dir + u'/' + now.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QStringLiteral(".txt");
+// Creates the report under a name no other report has: opening with NewOnly fails on an existing
+// file, even one another program created a moment ago.
+QString WriteNewReport(const QString& dir, const QDateTime& time, const QByteArray& bytes)
+{
+    for (int clash = 0; clash <= MaxNameClashes; ++clash) {
+        const QString path = dir + u'/' + ErrorReportName(time, clash);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool written = file.write(bytes) == bytes.size();
+            file.close();
+            if (!written) {
+                file.remove();
+                return QString();
+            }
+            return path;
+        }
+        if (!QFileInfo::exists(path))
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList BuildErrorReport(const TErrorInfo& error, const QString& message, const QDateTime& time)
+{
     const QString rule(69, u'-');
     QStringList lines;
     if (!message.isEmpty())
         lines << message << rule;
-    lines << QStringLiteral("Current date/time: ") + now.toString(QStringLiteral("yyyy/MM/dd, hh:mm:ss"))
+    lines << QStringLiteral("Current date/time: ") + time.toString(QStringLiteral("yyyy/MM/dd, hh:mm:ss"))
           << QStringLiteral("Exception class  : ") + error.ClassName
           << QStringLiteral("Exception message: ") + error.Message << rule
           << QStringLiteral("Windows version: ") + SystemVersion();
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        for (const QString& line : lines)
-            file.write(line.toLatin1() + "\r\n");
-        file.close();
-    }
+    return lines;
+}
 
+QString ErrorReportName(const QDateTime& time, int clash)
+{
+    QString name = time.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    if (clash > 0)
+        name += u'_' + QString::number(clash);
+    return name + QStringLiteral(".txt");
+}
+
+QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder)
+{
+    QString dir;
+    QString path;
+    if (!folder.isEmpty() || !VDriveRoot.isEmpty()) {
+        dir = WithoutTrailingSeparators(folder.isEmpty() ? VDriveRoot + QStringLiteral("Logs") : folder);
+        QDir().mkpath(dir);
+        const QDateTime now = CurrentLocalTime();
+        QByteArray bytes;
+        for (const QString& line : BuildErrorReport(error, message, now))
+            bytes += line.toLatin1() + "\r\n";
+        path = WriteNewReport(dir, now, bytes);
+    }
     if (!silent)
         ShowErrorMessage(message.isEmpty() ? error.Message : message);
-    PruneErrorLogs(dir);
+    if (!dir.isEmpty())
+        PruneErrorLogs(dir);
+    return path;
 }
 
 void PruneErrorLogs(const QString& folder)
@@ -62,10 +105,16 @@ void PruneErrorLogs(const QString& folder)
     const QFileInfoList infos = dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& info : infos)
         files.append({info.fileName(), info.lastModified()});
-    std::stable_sort(files.begin(), files.end(),
-                     [](const TLogFile& a, const TLogFile& b) { return a.FileDate < b.FileDate; });
-    for (qsizetype i = 0; files.size() - i > ErrorLogKeep; ++i)
-        dir.remove(files[i].FileName);
+    std::sort(files.begin(), files.end(), [](const TLogFile& a, const TLogFile& b) {
+        if (a.FileDate != b.FileDate)
+            return a.FileDate < b.FileDate;
+        return a.FileName < b.FileName;
+    });
+    qsizetype left = files.size();
+    for (qsizetype i = 0; i < files.size() && left > ErrorLogKeep; ++i) {
+        if (dir.remove(files[i].FileName))
+            --left;
+    }
 }
 
 } // namespace quillmap

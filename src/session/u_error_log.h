@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace quillmap {
@@ -21,9 +22,22 @@ struct TErrorInfo {
     QString Message;
 };
 
+// The lines of one report written at the given time; the message and its rule only when a
+// message is given.
+QStringList BuildErrorReport(const TErrorInfo& error, const QString& message, const QDateTime& time);
+
+// The report's file name for a time: 17 digits of local time and ".txt"; a clash number before
+// ".txt" from 1 on, so that a second report in the same millisecond gets a name of its own.
+QString ErrorReportName(const QDateTime& time, int clash = 0);
+
 // Writes one report into Folder (VDriveRoot + "Logs" when empty), tells the user unless Silent,
-// then keeps the newest reports. A report that cannot be written is lost without notice.
-void WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder);
+// then keeps the newest reports. A report that cannot be written is lost without notice; without
+// a known v-Drive root and without a folder nothing is written at all, so that no "Logs" folder
+// appears wherever the program happens to run. Returns the report's path, empty when none.
+QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder);
+
+// Keeps the ErrorLogKeep newest ".txt" files of Folder; of files with equal times the one first
+// by name counts as the older. A file that cannot be deleted is skipped, not retried.
 void PruneErrorLogs(const QString& folder);
 
 } // namespace quillmap

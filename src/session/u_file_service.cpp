@@ -168,7 +168,7 @@ QString TFileService::LoadStateSettings()
     return QString();
 }
 
-QString TFileService::SaveStateSettings()
+QString TFileService::SaveStateSettings(unsigned entries)
 {
     const QString path = StateSettingsPath();
     QStringList lines;
@@ -177,19 +177,31 @@ QString TFileService::SaveStateSettings()
         return error;
 
     const QString profile = QString::number(State.Profile);
-    PutSettingLine(lines, QStringLiteral("startup_file"),
-                   QStringLiteral("startup_file=layout") + profile + ".txt", true);
-    PutSettingLine(lines, QStringLiteral("led_mode"), QStringLiteral("led_mode=led") + profile + ".txt",
-                   true);
-    PutSettingLine(lines, QStringLiteral("status_play_speed"),
-                   QStringLiteral("status_play_speed=") + QString::number(State.StatusPlaySpeed), true);
-    PutSettingLine(lines, QStringLiteral("macro_speed"),
-                   QStringLiteral("macro_speed=") + QString::number(State.MacroSpeed), true);
-    PutSettingLine(lines, QStringLiteral("v_drive"),
-                   QStringLiteral("v_drive=") + (State.VDriveAuto ? "auto" : "manual"), false);
-    PutSettingLine(lines, QStringLiteral("game_mode"),
-                   QStringLiteral("game_mode=") + (State.GameMode ? "ON" : "OFF"), false);
-    return SaveFile(path, lines, false);
+    if (entries & StateProfile) {
+        PutSettingLine(lines, QStringLiteral("startup_file"),
+                       QStringLiteral("startup_file=layout") + profile + ".txt", true);
+        PutSettingLine(lines, QStringLiteral("led_mode"), QStringLiteral("led_mode=led") + profile + ".txt",
+                       true);
+    }
+    if (entries & StateStatusPlaySpeed)
+        PutSettingLine(lines, QStringLiteral("status_play_speed"),
+                       QStringLiteral("status_play_speed=") + QString::number(State.StatusPlaySpeed), true);
+    if (entries & StateMacroSpeed)
+        PutSettingLine(lines, QStringLiteral("macro_speed"),
+                       QStringLiteral("macro_speed=") + QString::number(State.MacroSpeed), true);
+    if (entries & StateVDrive)
+        PutSettingLine(lines, QStringLiteral("v_drive"),
+                       QStringLiteral("v_drive=") + (State.VDriveAuto ? "auto" : "manual"), false);
+    if (entries & StateGameMode)
+        PutSettingLine(lines, QStringLiteral("game_mode"),
+                       QStringLiteral("game_mode=") + (State.GameMode ? "ON" : "OFF"), false);
+    const QString saveError = SaveFile(path, lines, false);
+    if (saveError.isEmpty() && (entries & StateProfile)) {
+        State.StartupFile = QStringLiteral("layout") + profile + QStringLiteral(".txt");
+        State.LayoutFile = State.StartupFile;
+        State.LightingFile = QStringLiteral("led") + profile + QStringLiteral(".txt");
+    }
+    return saveError;
 }
 
 bool* TFileService::MessageFlag(int index)
@@ -246,6 +258,9 @@ QString TFileService::LoadAppSettings()
 
 QString TFileService::SaveAppSettings()
 {
+    // Demo mode writes nothing: custom colours and "Hide this notification?" choices live in memory only.
+    if (DemoMode)
+        return QString();
     const QString path = AppSettingsPath();
     QStringList lines;
     if (FileExists(path)) {

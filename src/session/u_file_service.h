@@ -32,8 +32,18 @@ public:
     // Every line is written followed by CR LF, atomically: a failed write leaves the old file intact.
     static QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing);
 
+    // The entries a save of the keyboard settings writes; the lines of the others stay as they are.
+    enum TStateEntry : unsigned {
+        StateProfile = 1, // startup_file and led_mode
+        StateStatusPlaySpeed = 2,
+        StateMacroSpeed = 4,
+        StateVDrive = 8,
+        StateGameMode = 16,
+        StateAll = 31
+    };
+
     QString LoadStateSettings();
-    QString SaveStateSettings();
+    QString SaveStateSettings(unsigned entries = StateAll);
     QString LoadAppSettings();
     QString SaveAppSettings();
     QString LoadVersion();

@@ -19,6 +19,13 @@ QString OnWebSite(const char* path)
     return QString::fromLatin1(WebSiteRoot) + QString::fromLatin1(path);
 }
 
+QString WithSection(const QString& page, const char* section)
+{
+    QUrl url(page);
+    url.setFragment(QString::fromLatin1(section));
+    return url.toString();
+}
+
 } // namespace
 
 bool IsAcceptedWebAddressOverride(const QString& url)
@@ -39,6 +46,16 @@ bool IsAcceptedWebAddressOverride(const QString& url)
 QString SupportPageUrl()
 {
     return WithOverride("QUILLMAP_SUPPORT_URL", OnWebSite(SupportPagePath));
+}
+
+QString SupportFirmwareSectionUrl()
+{
+    return WithSection(SupportPageUrl(), SupportFirmwareSection);
+}
+
+QString SupportAppSectionUrl()
+{
+    return WithSection(SupportPageUrl(), SupportAppSection);
 }
 
 QString TechSupportPageUrl()

@@ -11,12 +11,18 @@ inline constexpr char WebSiteRoot[] = "https://www.marlowind.example";
 inline constexpr char SupportPagePath[] = "/mw-vaxe-rgb-support/";
 inline constexpr char TechSupportPagePath[] = "/support-ticket/";
 inline constexpr char HomePagePath[] = "/";
+inline constexpr char SupportFirmwareSection[] = "firmware";
+inline constexpr char SupportAppSection[] = "quillmap-app";
 inline constexpr char VersionEndpointPath[] = "/wp-json/pzr/v1/get_versions";
 inline constexpr char TutorialVideosUrlText[] =
     "https://videos.marlowind.example/playlist/vaxe-rgb-tutorials";
 
 // The product support page: manual, troubleshooting tips, firmware downloads.
 QString SupportPageUrl();
+// The support page's sections on firmware downloads and on the configuration program, where the
+// update check sends the user.
+QString SupportFirmwareSectionUrl();
+QString SupportAppSectionUrl();
 // The technical support contact page where tickets are submitted.
 QString TechSupportPageUrl();
 // The playlist of tutorial videos.

@@ -256,6 +256,18 @@ private slots:
                     .startsWith("other=1\r\ncust_color_10=[0][0][255]\r\n"));
     }
 
+    void demoModeWritesNoPreferences()
+    {
+        DemoMode = true;
+        TFileService files;
+        files.HideSaveMsg = true;
+        files.SetCustomColour(1, 0x0000FF);
+        const QString error = files.SaveAppSettings();
+        DemoMode = false;
+        QCOMPARE(error, QString());
+        QVERIFY(!QFile::exists(TFileService::AppSettingsPath()));
+    }
+
     void appSettingsMissingIsNoError()
     {
         TFileService files;

@@ -1,0 +1,39 @@
+#include "platform/u_desktop_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace quillmap {
+
+namespace {
+
+TDesktopFolderSource& Source()
+{
+    static TDesktopFolderSource source;
+    return source;
+}
+
+QString WithSeparator(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+void SetDesktopFolderSource(TDesktopFolderSource source)
+{
+    Source() = std::move(source);
+}
+
+QString DesktopFolder()
+{
+    if (Source())
+        return WithSeparator(Source()());
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return WithSeparator(desktop);
+    return WithSeparator(QDir::homePath());
+}
+
+} // namespace quillmap

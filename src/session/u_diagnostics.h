@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillmap {
+
+class TFileService;
+
+inline constexpr char DiagnosticsErrorPrefix[] = "Error creating diagnostics file: ";
+inline constexpr char DiagnosticsSavedText[] = "Diagnostics file saved to Desktop!";
+
+// Why a serial number cannot name a file in the desktop folder; empty when it can. The file must
+// land in that folder and nowhere else, on every file system the program runs on.
+QString DiagnosticsSerialError(const QString& serial);
+
+// Writes the diagnostics text of the v-Drive into folder + serial + ".txt" (folder ends in a
+// separator). Returns the error text, empty on success; a refused serial writes nothing.
+QString WriteDiagnosticsFile(const TFileService& service, const QString& folder, const QString& serial);
+
+// The developer heap trace: appends one line with the program path and every argument, each
+// followed by a blank, to the trace file. When the file cannot be opened, says so on the standard
+// error stream and writes the line there. Returns false in that case.
+bool StartHeapTrace(const QString& path, const QStringList& arguments);
+
+} // namespace quillmap
