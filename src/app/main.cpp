@@ -1,8 +1,10 @@
 // quillmap: the desktop configuration program of the keyboard.
 #include "platform/u_volumes.h"
 #include "session/u_const.h"
+#include "session/u_diagnostics.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
+#include "ui/main/u_dark_look.h"
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_user_dialog.h"
 
@@ -27,18 +29,6 @@ void RegisterFontSubstitutions()
         {QStringLiteral("Symbola"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
 }
 
-// The developer heap trace: a line with the command line, appended to trace.log in the working folder.
-void StartHeapTrace(const QStringList& arguments)
-{
-    QFile trace(QStringLiteral("trace.log"));
-    if (!trace.open(QIODevice::Append))
-        return;
-    QString line;
-    for (const QString& argument : arguments)
-        line += argument + u' ';
-    trace.write(line.toLocal8Bit() + '\n');
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -46,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmap App"));
     RegisterFontSubstitutions();
+    quillmap::ApplyDarkLook(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configuration program of the keyboard"));
@@ -67,7 +58,7 @@ int main(int argc, char* argv[])
     InitialiseSession(QCoreApplication::applicationDirPath(), parser.value(vdriveOption));
     TraceMessage(QStringLiteral("App Start"));
     if (DevMode)
-        StartHeapTrace(QCoreApplication::arguments());
+        StartHeapTrace(QStringLiteral("trace.log"), QCoreApplication::arguments());
     KeyboardModel = 4;
     if (parser.isSet(demoOption))
         DemoMode = true;

@@ -8,6 +8,7 @@
 #include "ui/main/u_file_dialogs.h"
 #include "ui/main/u_form_export.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/windows/u_form_intro.h"
 #include "ui/windows/u_form_troubleshoot.h"
 
 #include <QDir>
@@ -108,6 +109,8 @@ public:
         SetWebPageOpener([this](const QString& url) { OpenedPages << url; });
         SetOpenFileAnswerer([this](const QString&) { return NextOpenFile; });
         SetSelectFolderAnswerer([this](const QString&) { return NextFolder; });
+        // The intro window opens on the first activation; tests that want it install their own runner.
+        SetIntroFormRunner([](TFormIntro&) {});
         SetErrorMessageHandler(
             [this](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
         KeyboardModel = 4;
@@ -121,6 +124,7 @@ public:
         SetWebPageOpener({});
         SetOpenFileAnswerer({});
         SetSelectFolderAnswerer({});
+        SetIntroFormRunner({});
         SetExportFormRunner({});
         SetErrorMessageHandler({});
         SetVolumeSource({});

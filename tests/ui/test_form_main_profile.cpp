@@ -1,5 +1,6 @@
 // The profile workflow of the main window: switching, saving, Save As, capacity, import, export, Reset All,
 // closing.
+#include "../file_size_limit.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -7,10 +8,13 @@
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_button.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 using namespace quillmap;
 using namespace quillmap::testing;
@@ -169,12 +173,50 @@ private slots:
         QVERIFY(QDir().mkpath(Fixture().Layout(1))); // a folder where the file should be
         Form().SetChanged(true, true);
         QCOMPARE(Form().SaveProfile(true), false);
-        QVERIFY(Fixture().Dialogs.Titles().contains("Save Profile"));
+        // One dialog, its text saying once what failed.
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
         const QString message = Fixture().Dialogs.Requests.last().Message;
-        QVERIFY2(message.startsWith("Error saving file: Error saving file: " + Fixture().Layout(1)),
-                 qPrintable(message));
+        QVERIFY2(message.startsWith("Error saving file: " + Fixture().Layout(1) + ", "), qPrintable(message));
         QVERIFY(message.endsWith("\nConfirm that the v-drive is still open."));
         QCOMPARE(Form().LayoutChanged, true);
+    }
+
+    // A disk that fills up during a profile save leaves both files as they were and no temporary file.
+    void saveOntoFullDiskKeepsFiles()
+    {
+        const QByteArray layout = ReadAll(Fixture().Layout(1));
+        const QByteArray lighting = ReadAll(Fixture().Lighting(1));
+        Form().SetChanged(true, true);
+        bool saved = true;
+        {
+            const TFileSizeLimit limit(10);
+            saved = Form().SaveProfile(true);
+        }
+        QCOMPARE(saved, false);
+        QCOMPARE(ReadAll(Fixture().Layout(1)), layout);
+        QCOMPARE(ReadAll(Fixture().Lighting(1)), lighting);
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
+        QCOMPARE(Fixture().Dialogs.Requests.last().Message,
+                 "Error saving file: " + Fixture().Layout(1) +
+                     ", File too large\nConfirm that the v-drive is still open.");
+        const QStringList layouts = QDir(Fixture().Root + "/layouts").entryList(QDir::Files);
+        QVERIFY2(!layouts.join(' ').contains(".txt."), qPrintable(layouts.join(' ')));
+        QCOMPARE(Form().LayoutChanged, true);
+    }
+
+    // Lines the readers skip are counted in the window, without a dialog in the way.
+    void skippedLinesShowNotice()
+    {
+        WriteAll(Fixture().Layout(1), "junk\r\n{a}>{zzz}{b}\r\n{c}>{d}\r\n\r\nmore junk\r\n");
+        FForm.reset();
+        FForm = std::make_unique<TFormMain>();
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QVERIFY(!Form().lblFileNotice->isHidden());
+        QCOMPARE(Form().lblFileNotice->text(),
+                 QStringLiteral("layout1.txt: 3 lines could not be read, see quillmap-tool check"));
+        WriteAll(Fixture().Layout(1), "{c}>{d}\r\n");
+        QVERIFY(Form().LoadLayoutFile(Fixture().Layout(1)));
+        QVERIFY(Form().lblFileNotice->isHidden());
     }
 
     void capacity_data()
@@ -188,10 +230,12 @@ private slots:
             << ManyMacros(101) << "Macro Capacity Reached"
             << "Please delete 1 macros before proceeding. Each layout can accommodate a "
                "maximum of 100 macros.";
-        QTest::newRow("7201 units") << ManyMacros(100, 72) + QStringList{"{m}>{a}"}
-                                    << "Macro Capacity Reached"
-                                    << "Please delete 1 macros before proceeding. Each layout can "
-                                       "accommodate a maximum of 100 macros.";
+        QTest::newRow("100 macros, 7201 units")
+            << ManyMacros(98, 72) +
+                   QStringList{"{m}>" + QString("{a}").repeated(72), "{n}>" + QString("{a}").repeated(73)}
+            << "Macro Limit Reached"
+            << "You have reached the macro limit for Profile 1. To proceed, please "
+               "delete an unused macro from this layout or create a new layout.";
         QTest::newRow("over 7200 units")
             << ManyMacros(99, 72) + QStringList{"{m}>" + QString("{a}").repeated(73)} << "Macro Limit Reached"
             << "You have reached the macro limit for Profile 1. To proceed, please "
@@ -213,19 +257,29 @@ private slots:
         }
     }
 
+    void saveAs_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("another profile") << 3;
+        QTest::newRow("its own number") << 0;
+    }
     void saveAs()
     {
+        QFETCH(int, row);
+        const int target = row + 1;
+        const QByteArray firstBefore = ReadAll(Fixture().Layout(1));
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, false);
         Form().btnSaveAsClick();
         QCOMPARE(Form().ProfileListMode, 2);
         QCOMPARE(Form().pnlSelectProfile->x(), Form().btnSaveAs->x());
-        Form().lbProfileClick(3);
-        QCOMPARE(Form().ProfileNumber, 4);
-        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(4));
-        QVERIFY(ReadAll(Fixture().Layout(4)).contains("[tab]>[esc]\r\n"));
-        QVERIFY(!ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"));
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Profile 4 Saved"});
+        Form().lbProfileClick(row);
+        QCOMPARE(Form().ProfileNumber, target);
+        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(target));
+        QVERIFY(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]\r\n"));
+        if (target != 1)
+            QCOMPARE(ReadAll(Fixture().Layout(1)), firstBefore);
+        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(target)});
         QCOMPARE(Form().KeyService()->KeyInLayer(0, 9)->IsRemapped, true);
         QCOMPARE(Form().LayoutChanged, false);
     }
@@ -320,6 +374,30 @@ private slots:
             QVERIFY(ReadAll(folder + "/layout1.txt").contains("[tab]>[esc]\r\n"));
     }
 
+    void exportKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter accepts") << int(Qt::Key_Return) << 1;
+        QTest::newRow("Esc cancels") << int(Qt::Key_Escape) << 2;
+    }
+    void exportKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        const QString folder = Fixture().Scratch.path() + "/export";
+        QDir().mkpath(folder);
+        Fixture().NextFolder = folder;
+        int closedWith = -1;
+        SetExportFormRunner([&](TFormExport& form) {
+            QTest::keyClick(&form, Qt::Key(key));
+            closedWith = form.result();
+        });
+        Form().btnExportClick();
+        QCOMPARE(closedWith, result);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), result == 1 ? 2 : 0);
+    }
+
     void exportFailureKeepsTheWindowOpen()
     {
         WriteAll(Fixture().Scratch.path() + "/plain", "x");
@@ -401,11 +479,15 @@ private slots:
         Form().TopMenuClick(0);
         QCOMPARE(Form().btnResetAll->Hint(), QStringLiteral("Reset layout to default"));
         QCOMPARE(Form().btnDone->isVisibleTo(&Form()), true);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Form().btnMaximizeClick();
         QCOMPARE(Form().Maximized, true);
+        QCOMPARE(Form().geometry(), area);
+        QCOMPARE(Form().btnMaximize->toolTip(), QStringLiteral("Restore window"));
         Form().btnMaximizeClick();
         QCOMPARE(Form().Maximized, false);
         QCOMPARE(Form().size(), QSize(1550, 850));
+        QCOMPARE(Form().btnMaximize->toolTip(), QStringLiteral("Maximize"));
     }
 };
 

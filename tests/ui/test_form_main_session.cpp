@@ -43,20 +43,6 @@ private slots:
         QCOMPARE(form.LayoutChanged || form.LightingChanged, false);
     }
 
-    // Saves a picture of the window for a person to look at; skipped unless asked for.
-    void screenshot()
-    {
-        const QString folder = qEnvironmentVariable("QUILLMAP_SHOT_DIR");
-        if (folder.isEmpty())
-            QSKIP("set QUILLMAP_SHOT_DIR to save a picture of the main window");
-        TMainWindowFixture fixture;
-        fixture.UseRootAsVDrive();
-        TFormMain form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.grab().save(folder + "/main_window.png"));
-    }
-
     void connectionLabelFollowsTheTimer()
     {
         TMainWindowFixture fixture;

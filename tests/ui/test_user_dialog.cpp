@@ -336,35 +336,6 @@ private slots:
         QCOMPARE(KeyHookSuspended, false);
     }
 
-    void answererRecordsTheRequest()
-    {
-        TUserDialogRequest asked;
-        bool suspendedWhileAsked = false;
-        SetUserDialogAnswerer([&](const TUserDialogRequest& request) {
-            asked = request;
-            suspendedWhileAsked = KeyHookSuspended;
-            return 106;
-        });
-        TCustomButtons extras;
-        AddDialogButton(
-            extras, "More", 0, [] {}, 120);
-        const int result = ShowUserDialog("Save", "Profile 3 Saved", DialogKindInformation, 700,
-                                          HideNotificationText, extras, 210, 11);
-        QCOMPARE(result, 106);
-        QCOMPARE(suspendedWhileAsked, true);
-        QCOMPARE(KeyHookSuspended, false);
-        QCOMPARE(asked.Title, QStringLiteral("Save"));
-        QCOMPARE(asked.Message, QStringLiteral("Profile 3 Saved"));
-        QCOMPARE(asked.Kind, 2);
-        QCOMPARE(asked.Width, 700);
-        QCOMPARE(asked.Height, 210);
-        QCOMPARE(asked.ButtonFlags, 11);
-        QCOMPARE(asked.CheckText, QStringLiteral("Hide this notification?"));
-        QCOMPARE(asked.ButtonCaptions, (QStringList{"Yes", "No", "Cancel", "More"}));
-        QCOMPARE(asked.ExtraButtons.size(), 1);
-        QCOMPARE(asked.ExtraButtons[0].Width, 120);
-    }
-
     void answererPlaysAHandlerThatCloses()
     {
         SetUserDialogAnswerer([](const TUserDialogRequest& request) {

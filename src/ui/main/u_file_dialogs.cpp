@@ -1,5 +1,7 @@
 #include "ui/main/u_file_dialogs.h"
 
+#include "ui/main/u_dark_look.h"
+
 #include <QFileDialog>
 
 namespace quillmap {
@@ -21,14 +23,31 @@ QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString&
 {
     if (OpenFileAnswerer())
         return OpenFileAnswerer()(title);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    PrepareFileDialog(dialog);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
 }
 
 QString ShowSelectFolderDialog(QWidget* parent, const QString& title)
 {
     if (SelectFolderAnswerer())
         return SelectFolderAnswerer()(title);
-    return QFileDialog::getExistingDirectory(parent, title);
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    PrepareFileDialog(dialog);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setPalette(DarkPalette());
 }
 
 void SetOpenFileAnswerer(TPathAnswerer answerer)

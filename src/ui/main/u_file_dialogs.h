@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace quillmap {
@@ -13,6 +14,9 @@ using TPathAnswerer = std::function<QString(const QString& title)>;
 
 QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString& filter);
 QString ShowSelectFolderDialog(QWidget* parent, const QString& title);
+
+// Qt's own dialog rather than the desktop's, in the program's dark colours, so no light window appears.
+void PrepareFileDialog(QFileDialog& dialog);
 
 void SetOpenFileAnswerer(TPathAnswerer answerer);
 void SetSelectFolderAnswerer(TPathAnswerer answerer);

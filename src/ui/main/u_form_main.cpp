@@ -6,8 +6,14 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/layout/u_action_menus.h"
+#include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_layout_editor.h"
+#include "ui/layout/u_macro_editor.h"
+#include "ui/layout/u_macro_editor_link.h"
 #include "ui/main/u_base_form.h"
 #include "ui/main/u_key_box_layout.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/main/u_keyboard_picture.h"
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
@@ -37,7 +43,6 @@ constexpr int ButtonSize = 46;
 constexpr int LeftColumnLeft = 24;
 constexpr int LeftColumnTop = 124;
 constexpr int LeftColumnWidth = 352;
-constexpr int ActionRowHeight = 45;
 
 QString LabelStyle(const QString& colour, int pixels, bool bold = false)
 {
@@ -106,31 +111,6 @@ protected:
     }
 };
 
-struct TActionEntry {
-    const char* Name;
-    const char* Caption;
-    const char* Hint;
-};
-
-const TActionEntry LayoutActions[] = {
-    {"lblMacro", "Macro", "Select key to launch Macro Editor"},
-    {"lblMedia", "Multimedia", "Select a key to assign a multimedia action"},
-    {"lblMouseClicks", "Mouse Clicks", "Select a key to assign a mouse click"},
-    {"lblFunctionKeys", "Function Keys", "Select a key to assign a F13 - F24 action"},
-    {"lblFunctionAccess", "Fn Access",
-     "Select a key to assign a Fn Toggle or Shift command for access to secondary key actions in the "
-     "embedded Fn "
-     "Layer"},
-    {"lblFullKeypad", "Full Keypad", "Add a full-size 10-key to the embedded layer on either key module"},
-    {"lblKeypadActions", "Keypad Actions", "Assign any 10-key action"},
-    {"lblAltLayouts", "Alternate Layouts", "Implement Dvorak, Colemak layouts or office hotkeys"},
-    {"lblPreHotkeys", "Preconfigured Hotkeys", "Assign common macros to game keys"},
-    {"lblTapHold", "Tap and Hold Action",
-     "Assign two actions to a single key based on the duration of the key press"},
-    {"lblLedControl", "Backlight", "Backlight On/Off Toggle"},
-    {"lblMultimodifiers", "Multimodifers", "Hyper and Meh actions"},
-};
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent)
@@ -160,6 +140,7 @@ TFormMain::TFormMain(QWidget* parent)
     BuildKeyboard();
     BuildLowerBand();
     BuildProfileList();
+    WatchScreen();
     // Every picture button shows its pair from its image list: normal, and highlighted under the pointer.
     for (const THoveredObj& object : HoveredObjs)
         object.Button->SetPicture((*object.Images)[object.NormalIndex],
@@ -168,11 +149,16 @@ TFormMain::TFormMain(QWidget* parent)
     CheckVDriveTmr = new QTimer(this);
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive && FKeyService)
-            FKeyService->ClearHeldModifiers();
-    });
+    LayoutEditor = new TLayoutEditor(*this, *FKeyService, *FFileService);
+    BuildMacroEditor();
+    ActionMenus = InstallActionMenus(*this);
+    KeyboardHook = new TKeyHook(*FKeyService, this, this);
+    KeyboardHook->SetDispatcher(
+        [this](int code, const QString& state) { LayoutEditor->DispatchCapturedKey(code, state); });
+    KeyboardHook->Install();
+    WatchFirstActivation();
 
+    BuildLightingEditor();
     StartSession();
 }
 
@@ -277,8 +263,12 @@ void TFormMain::BuildProfileRow()
 
     connect(btnSave, &TPictureButton::clicked, this, &TFormMain::btnSaveClick);
     connect(btnSaveAs, &TPictureButton::clicked, this, &TFormMain::btnSaveAsClick);
+    connect(btnSettings, &TPictureButton::clicked, this, &TFormMain::btnSettingsClick);
     connect(btnImport, &TPictureButton::clicked, this, &TFormMain::btnImportClick);
     connect(btnExport, &TPictureButton::clicked, this, &TFormMain::btnExportClick);
+    connect(btnFirmware, &TPictureButton::clicked, this, &TFormMain::btnFirmwareClick);
+    connect(btnDiagnostic, &TPictureButton::clicked, this, &TFormMain::btnDiagnosticClick);
+    connect(btnHelp, &TPictureButton::clicked, this, &TFormMain::btnHelpClick);
 }
 
 void TFormMain::BuildLeftColumn()
@@ -316,8 +306,6 @@ void TFormMain::BuildLeftColumn()
     swLayerSwitch->setAccessibleName(swLayerSwitch->toolTip());
     swLayerSwitch->setGeometry(6, 7, 96, 30);
     swLayerSwitch->setChecked(true);
-    connect(swLayerSwitch, &TToggleSwitch::toggled, this,
-            [this](bool checked) { SelectLayer(checked ? 0 : 1); });
 
     imgListMiniIcons =
         MakeIconList({QStringLiteral("icon_done.svg"), QStringLiteral("icon_cancel.svg"),
@@ -342,36 +330,16 @@ void TFormMain::BuildLeftColumn()
     }
     connect(btnResetAll, &TPictureButton::clicked, this, &TFormMain::btnResetAllClick);
 
-    // The action panel of the Layout tab.
+    // The action panel of the Layout tab; the layout editor fills it.
     pnlLayout = new QWidget(pnlProfile);
     pnlLayout->setObjectName(QStringLiteral("pnlLayout"));
-    pnlLayout->setGeometry(0, 106, LeftColumnWidth, int(std::size(LayoutActions)) * ActionRowHeight);
-    int top = 0;
-    for (const TActionEntry& entry : LayoutActions) {
-        auto* label = new QLabel(QString::fromLatin1(entry.Caption), pnlLayout);
-        label->setObjectName(QString::fromLatin1(entry.Name));
-        label->setToolTip(QString::fromLatin1(entry.Hint));
-        label->setAccessibleName(label->text());
-        label->setAccessibleDescription(label->toolTip());
-        label->setGeometry(0, top, LeftColumnWidth, ActionRowHeight - 1);
-        label->setContentsMargins(18, 0, 0, 0);
-        label->setCursor(Qt::PointingHandCursor);
-        label->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; font-family: Tahoma; font-size: 15px; background: %2; "
-                           "border-left: 3px solid %2; }"
-                           "QLabel:hover { color: %3; border-left: 3px solid %3; }")
-                .arg(ColourText, ColourPanel, ColourHighlight));
-        top += ActionRowHeight;
-    }
+    pnlLayout->setGeometry(0, 106, LeftColumnWidth, pnlProfile->height() - 106);
 
     // The Lighting tab's panel; its effect list is filled by the lighting editor.
     pnlLighting = new QWidget(pnlProfile);
     pnlLighting->setObjectName(QStringLiteral("pnlLighting"));
     pnlLighting->setGeometry(0, 106, LeftColumnWidth, pnlProfile->height() - 106);
     pnlLighting->hide();
-    auto* lightingNote = new QLabel(QStringLiteral("Select a Lighting Effect to begin"), pnlLighting);
-    lightingNote->setStyleSheet(LabelStyle(QString::fromLatin1(ColourText), 15));
-    lightingNote->setGeometry(18, 60, LeftColumnWidth - 36, 30);
 }
 
 void TFormMain::BuildKeyboard()
@@ -403,34 +371,23 @@ void TFormMain::BuildKeyboard()
 
 void TFormMain::BuildLowerBand()
 {
-    const QRect keyboard = imgKeyboardBack->geometry();
-    pnlMacro = new QWidget(this);
-    pnlMacro->setObjectName(QStringLiteral("pnlMacro"));
-    pnlMacro->setGeometry(keyboard.left(), keyboard.bottom() + 22, keyboard.width(), 150);
-    pnlMacro->setStyleSheet(
-        QStringLiteral("#pnlMacro { background: %1; border-radius: 10px; }").arg(ColourPanel));
-
-    lblMacroEditor = new QLabel(QStringLiteral("Macro Editor"), pnlMacro);
-    lblMacroEditor->setObjectName(QStringLiteral("lblMacroEditor"));
-    lblMacroEditor->setStyleSheet(LabelStyle(QString::fromLatin1(ColourText), 16, true));
-    lblMacroEditor->setToolTip(
+    // The macro counter sits on the Macro row of the action panel once the layout editor has built it.
+    lblMacroInfo = new QLabel(this);
+    lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
+    lblMacroInfo->setStyleSheet(LabelStyle(QString::fromLatin1(ColourHighlight), 13, true));
+    lblMacroInfo->setToolTip(
         QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
             .arg(MaxMacroSize)
             .arg(MaxMacros));
-    lblMacroEditor->setAccessibleName(lblMacroEditor->toolTip());
-    lblMacroEditor->setGeometry(20, 14, 300, 24);
-
-    lblMacroInfo = new QLabel(pnlMacro);
-    lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
-    lblMacroInfo->setStyleSheet(LabelStyle(QString::fromLatin1(ColourHighlight), 15, true));
-    lblMacroInfo->setToolTip(lblMacroEditor->toolTip());
-    lblMacroInfo->setGeometry(pnlMacro->width() - 320, 14, 300, 24);
     lblMacroInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMacroInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* macroHint =
-        new QLabel(QStringLiteral("Select a key, then choose Macro to record a sequence of keys."), pnlMacro);
-    macroHint->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 14));
-    macroHint->setGeometry(20, 60, pnlMacro->width() - 40, 30);
+    lblFileNotice = new QLabel(this);
+    lblFileNotice->setObjectName(QStringLiteral("lblFileNotice"));
+    lblFileNotice->setStyleSheet(LabelStyle(QStringLiteral("#E0A040"), 13));
+    lblFileNotice->setAlignment(Qt::AlignCenter);
+    lblFileNotice->setGeometry(0, FormHeight - 58, FormWidth, 20);
+    lblFileNotice->hide();
 
     // The bottom line, with the keyboard's Quillmap key drawn into the two gaps.
     lblBottomInfo =
@@ -461,6 +418,23 @@ void TFormMain::BuildLowerBand()
         picture->setGeometry(lblBottomInfo->x() + gapLeft + (gapWidth - 16) / 2,
                              lblBottomInfo->y() + (lblBottomInfo->height() - 16) / 2, 16, 16);
         from = open + 1;
+    }
+}
+
+void TFormMain::BuildMacroEditor()
+{
+    auto link = std::make_unique<TMacroEditorLink>(*this, *LayoutEditor);
+    MacroEditor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
+    MacroEditor->KeepHost(std::move(link));
+    pnlMacro = MacroEditor;
+    lblMacroEditor = MacroEditor->lblMacroEditor;
+    LayoutEditor->SetMacroEditor(MacroEditor);
+    // The counter behaves like the Macro label: it lets clicks and hovering through to it.
+    if (TMenuAction* macro = LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"))) {
+        auto* row = new QHBoxLayout(macro->Label);
+        row->setContentsMargins(0, 0, 12, 0);
+        row->addStretch(1);
+        row->addWidget(lblMacroInfo);
     }
 }
 
@@ -520,6 +494,9 @@ void TFormMain::resizeEvent(QResizeEvent* event)
 
 void TFormMain::mousePressEvent(QMouseEvent* event)
 {
+    // The background moves the window like the title line does.
+    if (event->button() == Qt::LeftButton)
+        TopMouseDown(event->globalPosition().toPoint());
     imgBackgroundClick();
     QWidget::mousePressEvent(event);
 }
@@ -528,6 +505,7 @@ void TFormMain::imgBackgroundClick()
 {
     if (ProfileListMode != 0)
         CloseProfileList();
+    LayoutEditor->imgKeyboardLayoutClick();
 }
 
 void TFormMain::SetChanged(bool layout, bool lighting)

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 #include <QWidget>
 
@@ -12,11 +13,15 @@ class QTimer;
 
 namespace quillmap {
 
+class TActionMenus;
 class TBaseKeyService;
+class TEffectEditor;
 class TFileService;
-class TKBKey;
+class TKeyHook;
 class TKeyboardPicture;
 class TLabelBox;
+class TLayoutEditor;
+class TMacroEditor;
 class TPictureButton;
 class TProfileList;
 class TToggleSwitch;
@@ -32,6 +37,9 @@ struct THoveredObj {
     int HighlightedIndex = 1;
     const TImageList* Images = nullptr;
 };
+
+// Where a window of that geometry goes so that it lies in the area, its title bar first.
+QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area);
 
 // The program's only main window: one profile at a time, its layout and its lighting.
 class TFormMain : public QWidget {
@@ -65,11 +73,25 @@ public:
     void RedrawKeyboard();
     void SelectLayer(int layerIndex);
 
+    // The lighting editor (u_form_main_lighting.cpp).
+    void BuildLightingEditor();
+    void LightingTabShown();
+    void LightingTabHidden();
+    void RefreshLightingEditor();
+    void StopLightingPreview();
+
     // Handlers of the window's controls.
     void btnSaveClick();
     void btnSaveAsClick();
+    // Opens the global keyboard settings window modally (u_form_main_settings.cpp).
+    void btnSettingsClick();
     void btnImportClick();
     void btnExportClick();
+    void btnFirmwareClick();
+    void btnDiagnosticClick();
+    void btnHelpClick();
+    // Offers the intro window on the first activation only.
+    void FormActivate();
     void btnResetAllClick();
     void btnCloseClick();
     void btnMinimizeClick();
@@ -93,17 +115,23 @@ public:
     int ProfileListMode = 0;
     bool Maximized = false;
     bool AppSettingsLoaded = false;
+    bool IntroOffered = false;
     bool lightingLoading = false;
-    bool KeyChangePending = false;
-    bool MacroModified = false;
     int MacroTotal = 0;
     int MacroSizeTotal = 0;
     int TapHoldTotal = 0;
     int RemapTotal = 0;
     int MaxMacros = 0;
     int MaxMacroSize = 0;
-    TLabelBox* SelectedBox = nullptr;
-    TKBKey* SelectedKey = nullptr;
+    // The layout editor owns the key selection, key capture and the action panel.
+    TLayoutEditor* LayoutEditor = nullptr;
+    // The action panel's pop-up lists and presets.
+    TActionMenus* ActionMenus = nullptr;
+    // The macro editor panel (pnlMacro) below the keyboard.
+    TMacroEditor* MacroEditor = nullptr;
+    TKeyHook* KeyboardHook = nullptr;
+    // The lighting editor owns the effect list, its panels and the preview.
+    TEffectEditor* LightingEditor = nullptr;
 
     // Title bar.
     QWidget* pnlTop = nullptr;
@@ -148,6 +176,8 @@ public:
     QLabel* lblMacroEditor = nullptr;
     QLabel* lblMacroInfo = nullptr;
     QLabel* lblBottomInfo = nullptr;
+    // Says, without interrupting, that the open profile's files held lines the readers skipped.
+    QLabel* lblFileNotice = nullptr;
 
     // Pop-up list of profiles.
     QWidget* pnlSelectProfile = nullptr;
@@ -169,6 +199,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildTitleBar();
@@ -176,21 +208,28 @@ private:
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
+    void BuildMacroEditor();
     void BuildProfileList();
     void ShowConnectionState(bool connected);
     void ShowProfilePicture(bool highlighted);
     void SetDemoControls();
     void OpenProfileList(int mode, QWidget* anchor);
     void RefreshMaximizeButton();
+    void FitToScreen();
+    void WatchScreen();
     void TopMouseDown(const QPoint& globalPos);
     void TopMouseMove(const QPoint& globalPos);
     void FormClose(bool& accept);
+    void WatchFirstActivation();
+    void ShowFileNotice(int file, const QString& path, int skippedLines);
 
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
     QPoint FDragStart;
     QPoint FWindowStart;
     bool FDragging = false;
+    QRect FNormalGeometry;
+    QString FFileNotices[2];
 };
 
 } // namespace quillmap

@@ -4,6 +4,7 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_file_dialogs.h"
 #include "ui/main/u_form_export.h"
 #include "ui/main/u_key_hook.h"
@@ -66,10 +67,8 @@ void TFormMain::btnResetAllClick()
             DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
         if (answer != ModalResultYes)
             return;
-        MacroModified = false;
+        LayoutEditor->CancelMacroEditing();
         FKeyService->ClearAssignments();
-        SelectedKey = nullptr;
-        SelectedBox = nullptr;
         RedrawKeyboard();
         UpdateMacroInfo();
         SetChanged(true, LightingChanged);

@@ -4,6 +4,10 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_messages.h"
+#include "ui/layout/u_layout_editor.h"
+#include "ui/lighting/u_effect_editor.h"
+#include "ui/lighting/u_preview_player.h"
 #include "ui/main/u_key_hook.h"
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
@@ -12,7 +16,9 @@
 #include "ui/widgets/u_toggle_switch.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 
 namespace quillmap {
 
@@ -24,6 +30,15 @@ public:
     THookSuspension() { KeyHookSuspended = true; }
     ~THookSuspension() { KeyHookSuspended = false; }
 };
+
+// Findings name a line once per problem; the user wants to know how many lines were lost.
+int SkippedLineCount(const TParseReport& report)
+{
+    QSet<int> lines;
+    for (const TParseFinding& finding : report)
+        lines.insert(finding.Line);
+    return int(lines.size());
+}
 
 } // namespace
 
@@ -40,11 +55,14 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
     bool result = false;
     if (!error.isEmpty()) {
         imgProfile->SetPicture(imgListProfileDefault[0], imgListProfileHover[0]);
+        ShowFileNotice(0, path, 0);
         ShowUserDialog(QStringLiteral("Load Layout File"), error, DialogKindError);
     } else {
         FKeyService->CurrentLayer = nullptr;
         swLayerSwitch->setChecked(true);
-        FKeyService->ParseLayout(*lines);
+        TParseReport report;
+        FKeyService->ParseLayout(*lines, &report);
+        ShowFileNotice(0, path, SkippedLineCount(report));
         ShowProfilePicture(false);
         result = true;
     }
@@ -68,9 +86,31 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
         return false;
     }
     lightingLoading = true;
-    FKeyService->ParseLighting(*lines);
+    TParseReport report;
+    FKeyService->ParseLighting(*lines, &report);
+    ShowFileNotice(1, path, SkippedLineCount(report));
     lightingLoading = false;
+    RefreshLightingEditor();
     return true;
+}
+
+void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
+{
+    FFileNotices[file].clear();
+    if (skippedLines > 0)
+        FFileNotices[file] =
+            QFileInfo(path).fileName() + QStringLiteral(": ") +
+            (skippedLines == 1 ? QStringLiteral("1 line could not be read")
+                               : QStringLiteral("%1 lines could not be read").arg(skippedLines)) +
+            QStringLiteral(", see quillmap-tool check");
+    QStringList shown;
+    for (const QString& notice : FFileNotices) {
+        if (!notice.isEmpty())
+            shown << notice;
+    }
+    lblFileNotice->setText(shown.join(QStringLiteral("; ")));
+    lblFileNotice->setAccessibleName(lblFileNotice->text());
+    lblFileNotice->setVisible(!shown.isEmpty());
 }
 
 void TFormMain::UpdateMacroInfo()
@@ -121,10 +161,9 @@ bool TFormMain::CheckMacroCapacity()
     return true;
 }
 
-bool TFormMain::FinishMacroEditing(bool)
+bool TFormMain::FinishMacroEditing(bool allowApply)
 {
-    // Nothing is open for editing until the macro editor exists.
-    return true;
+    return LayoutEditor->FinishMacroEditing(allowApply);
 }
 
 bool TFormMain::SaveProfile(bool showMessage)
@@ -137,12 +176,18 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
 
     const QString advice = QStringLiteral("\nConfirm that the v-drive is still open.");
-    QString error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
-    if (error.isEmpty())
-        error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+    QString error;
+    {
+        // One dialog says what failed; the file service's own would repeat it.
+        const TErrorMessagesMuted muted;
+        error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
+        if (error.isEmpty())
+            error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+    }
     if (!error.isEmpty()) {
-        ShowUserDialog(QStringLiteral("Save Profile"), QStringLiteral("Error saving file: ") + error + advice,
-                       DialogKindError);
+        const QString prefix = QStringLiteral("Error saving file: ");
+        ShowUserDialog(QStringLiteral("Save Profile"),
+                       (error.startsWith(prefix) ? error : prefix + error) + advice, DialogKindError);
         return false;
     }
 
@@ -194,17 +239,24 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
         return true;
     if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
         return false;
+    // The preview holds still while the question is open.
+    TPreviewPlayer* preview = CurrentTab == 1 && LightingEditor ? LightingEditor->Player() : nullptr;
+    if (preview)
+        preview->PausePreview();
     const int answer = ShowUserDialog(
         QStringLiteral("Save"),
         QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber), DialogKindQuestion,
         0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
-    if (answer == ModalResultYes)
-        return SaveProfile(false);
-    if (answer == ModalResultNo) {
+    bool result = false;
+    if (answer == ModalResultYes) {
+        result = SaveProfile(false);
+    } else if (answer == ModalResultNo) {
         SetChanged(false, false);
-        return true;
+        result = true;
     }
-    return false;
+    if (preview)
+        preview->ResumePreview();
+    return result;
 }
 
 void TFormMain::btnSaveClick()

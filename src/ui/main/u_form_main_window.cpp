@@ -4,6 +4,7 @@
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_window_button.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -11,12 +12,23 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quillmap {
 
 namespace {
 constexpr int FormWidth = 1550;
 constexpr int FormHeight = 850;
 } // namespace
+
+QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area)
+{
+    QRect placed = window;
+    // Left and top edges win where the window is larger than the area: the title bar stays reachable.
+    placed.moveLeft(std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())));
+    placed.moveTop(std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height())));
+    return placed;
+}
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
@@ -61,6 +73,19 @@ void TFormMain::TopMouseMove(const QPoint& globalPos)
         move(FWindowStart + globalPos - FDragStart);
 }
 
+void TFormMain::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FDragging && (event->buttons() & Qt::LeftButton))
+        TopMouseMove(event->globalPosition().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TFormMain::mouseReleaseEvent(QMouseEvent* event)
+{
+    FDragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
 void TFormMain::btnMinimizeClick()
 {
     showMinimized();
@@ -68,17 +93,45 @@ void TFormMain::btnMinimizeClick()
 
 void TFormMain::btnMaximizeClick()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, FormWidth, FormHeight);
     setUpdatesEnabled(false);
     Maximized = !Maximized;
-    if (Maximized)
+    if (Maximized) {
+        FNormalGeometry = geometry();
         setGeometry(area);
-    else
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(FormWidth, FormHeight), area));
+    } else {
+        // Back to where it was, but never with the title bar off the work area.
+        const QRect normal =
+            FNormalGeometry.isValid()
+                ? FNormalGeometry
+                : QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(FormWidth, FormHeight), area);
+        setGeometry(KeepTitleBarOnScreen(normal, area));
+    }
     setUpdatesEnabled(true);
     RefreshMaximizeButton();
+}
+
+void TFormMain::FitToScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    if (Maximized)
+        setGeometry(screen->availableGeometry());
+    else
+        setGeometry(KeepTitleBarOnScreen(geometry(), screen->availableGeometry()));
+}
+
+void TFormMain::WatchScreen()
+{
+    // A laptop docked or undocked, a panel moved: the window is kept within the work area it now has.
+    for (QScreen* screen : QGuiApplication::screens())
+        connect(screen, &QScreen::availableGeometryChanged, this, &TFormMain::FitToScreen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &TFormMain::FitToScreen);
+    });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TFormMain::FitToScreen);
 }
 
 void TFormMain::RefreshMaximizeButton()

@@ -1,9 +1,58 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
 namespace quillmap {
+
+class TBaseKeyService;
 
 // Set while a modal window is open, so that the keyboard hook passes key presses on to that
 // window instead of turning them into remaps or macro items.
 extern bool KeyHookSuspended;
+
+// The keyboard hook: an application-wide event filter that turns the window system's key events
+// into catalogue codes for the editors while the main window is active. Modifier presses are
+// tracked in the key service's held set and passed on; other keys are captured once per press.
+class TKeyHook : public QObject {
+    Q_OBJECT
+public:
+    using TDispatcher = std::function<void(int code, const QString& modifierState)>;
+
+    TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* parent = nullptr);
+
+    // Starts filtering the application's key events; destroying the hook stops it.
+    void Install();
+    void SetDispatcher(TDispatcher dispatcher) { FDispatch = std::move(dispatcher); }
+
+    // Handles one key event; true when it was captured (swallowed).
+    bool KeyboardHook(const QKeyEvent& event);
+    // Whether the focus and the active window let the hook capture at all.
+    bool CapturesNow() const;
+    // The macro editor resets both when it loads a key.
+    void ResetKeys();
+    int LastKeyDown() const { return FLastKeyDown; }
+    int PreviousKey() const { return FPreviousKey; }
+
+    // Focused fields whose typing always reaches them: the colour fields and the tap-and-hold delay.
+    static bool IsTypingField(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Dispatch(int code);
+
+    TBaseKeyService& FService;
+    QWidget* FMainWindow;
+    TDispatcher FDispatch;
+    int FLastKeyDown = 0;
+    int FPreviousKey = 0;
+};
 
 } // namespace quillmap

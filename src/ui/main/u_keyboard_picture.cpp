@@ -39,7 +39,19 @@ TKeyboardPicture::TKeyboardPicture(QWidget* parent)
 
 void TKeyboardPicture::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (FCache.isNull() || FCache.size() != size() * ratio) {
+        FCache = QPixmap(size() * ratio);
+        FCache.setDevicePixelRatio(ratio);
+        FCache.fill(Qt::transparent);
+        QPainter cache(&FCache);
+        DrawPicture(cache);
+    }
+    QPainter(this).drawPixmap(0, 0, FCache);
+}
+
+void TKeyboardPicture::DrawPicture(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-pos());
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 namespace quillmap {
 
@@ -15,6 +18,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawPicture(QPainter& painter) const;
+
+    // The picture never changes: it is drawn once and then copied, so a redraw of the keyboard
+    // area costs one blend instead of some two hundred anti-aliased shapes.
+    QPixmap FCache;
 };
 
 } // namespace quillmap

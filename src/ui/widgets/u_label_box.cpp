@@ -87,8 +87,12 @@ void TLabelBox::paintEvent(QPaintEvent* event)
 
 void TLabelBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    // Taken here, so the click does not reach the window behind as a click on the background.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
         emit Clicked(FIndex);
+        return;
+    }
     QLabel::mousePressEvent(event);
 }
 

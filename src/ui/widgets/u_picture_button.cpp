@@ -3,8 +3,11 @@
 #include "session/u_const.h"
 
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 // Must be declared outside any namespace to match the function the resource compiler generates.
 static void RegisterEmbeddedResources()
@@ -37,6 +40,8 @@ QPixmap SvgPixmap(const QString& resource, const QSize& size, qreal devicePixelR
 {
     EnsureResources();
     QSvgRenderer renderer(resource);
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = std::max<qreal>(1.0, qApp ? qApp->devicePixelRatio() : 1.0);
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

@@ -14,7 +14,8 @@ namespace quillmap {
 void EnsureResources();
 
 // Renders an SVG resource into a pixmap of the given size (logical pixels) at a device pixel ratio.
-QPixmap SvgPixmap(const QString& resource, const QSize& size, qreal devicePixelRatio = 1.0);
+// devicePixelRatio 0 renders for the sharpest screen the application has, so pictures stay crisp at 2x.
+QPixmap SvgPixmap(const QString& resource, const QSize& size, qreal devicePixelRatio = 0);
 // The picture with every visible pixel painted in one colour, keeping its transparency: the
 // highlighted look of a one-colour picture.
 QPixmap TintedPixmap(const QPixmap& picture, const QColor& color);

@@ -1,0 +1,139 @@
+// The lighting preview: one refresh of the 95 key boxes with its repaint (target under 2 ms), and the
+// processor share of each animated effect's preview at speed 9 (target under 5 % of one core).
+#include "formats/u_base_key_service.h"
+#include "session/u_const.h"
+#include "ui/lighting/u_effect_editor.h"
+#include "ui/lighting/u_lighting_effects.h"
+#include "ui/lighting/u_preview_player.h"
+#include "ui/main/u_form_main.h"
+#include "ui/main/u_keyboard_picture.h"
+#include "ui/main/u_user_dialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+using namespace quillmap;
+
+namespace {
+
+using E = LightingEffect;
+
+std::unique_ptr<TFormMain> MainForm;
+
+// One main window in demo mode, shown offscreen, with the Lighting tab open.
+TFormMain& Form()
+{
+    if (!MainForm) {
+        DemoMode = true;
+        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
+        MainForm = std::make_unique<TFormMain>();
+        MainForm->show();
+        MainForm->SwitchTab(1);
+        QCoreApplication::processEvents();
+    }
+    return *MainForm;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void BM_RefreshLightingKeys(benchmark::State& state)
+{
+    TFormMain& form = Form();
+    TEffectEditor& editor = *form.LightingEditor;
+    TBaseKeyService& service = *form.KeyService();
+    editor.SelectEffect(E::Marlowind);
+    editor.Player()->StopTimers();
+    const QRect area = form.imgKeyboardBack->geometry();
+    QCoreApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        // Every key changes colour, so every box repaints.
+        const TKBKeyList& keys = service.CurrentLayer->Keys;
+        for (int k = 0; k < keys.Count(); ++k)
+            keys.Items(k)->KeyColour = (round + k) % 2 ? 0x0000FF : 0xFF8000;
+        editor.Player()->RefreshLightingKeys(false, true);
+        form.repaint(area);
+        ++round;
+    }
+    state.counters["target_ms"] = 2;
+}
+BENCHMARK(BM_RefreshLightingKeys)->Unit(benchmark::kMillisecond);
+
+// Seconds each preview runs; 10 unless QUILLMAP_PREVIEW_SECONDS says otherwise.
+double PreviewSeconds()
+{
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("QUILLMAP_PREVIEW_SECONDS").toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 10;
+}
+
+void BM_PreviewCpuShare(benchmark::State& state)
+{
+    const int effect = int(state.range(0));
+    TFormMain& form = Form();
+    TEffectEditor& editor = *form.LightingEditor;
+    TBaseKeyService& service = *form.KeyService();
+    const TKBKeyList& keys = service.CurrentLayer->Keys;
+    for (int k = 0; k < keys.Count(); ++k)
+        keys.Items(k)->KeyColour = k % 3 ? 0x00FF80 : 0xFF0080;
+    service.SetSpeed(9);
+    service.SetDirection(3);
+    service.SetReactiveBase(0x200000);
+    editor.SelectEffect(effect);
+    QCoreApplication::processEvents();
+    double share = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(int(PreviewSeconds() * 1000), &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        const double cpuStart = ProcessCpuSeconds();
+        wall.start();
+        loop.exec();
+        const double cpu = ProcessCpuSeconds() - cpuStart;
+        share = cpu / (double(wall.nsecsElapsed()) / 1e9) * 100;
+    }
+    editor.Player()->StopTimers();
+    state.SetLabel(QString::fromLatin1(EffectInfo(effect)->Caption).toStdString());
+    state.counters["cpu_percent"] = share;
+    state.counters["target_percent"] = 5;
+}
+BENCHMARK(BM_PreviewCpuShare)
+    ->Arg(E::Breathe)
+    ->Arg(E::Pulse)
+    ->Arg(E::Reactive)
+    ->Arg(E::Starlight)
+    ->Arg(E::Rebound)
+    ->Arg(E::Loop)
+    ->Arg(E::Rain)
+    ->Arg(E::Wave)
+    ->Arg(E::Spectrum)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window goes before the application object does.
+    MainForm.reset();
+    SetUserDialogAnswerer({});
+    return 0;
+}

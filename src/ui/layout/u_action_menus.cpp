@@ -1,0 +1,268 @@
+#include "ui/layout/u_action_menus.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/layout/u_presets.h"
+#include "ui/main/u_user_dialog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace quillmap {
+
+namespace {
+
+constexpr int MultimodifierNoticeButtonWidth = 100;
+
+// Rows in the normal text colour on the background; the row under the pointer white on the
+// dimmed colour.
+class TActionItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, QColor(selected ? ColourDimmed : ColourBackground));
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(13);
+        painter->setFont(font);
+        painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));
+        painter->drawText(option.rect.adjusted(10, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                          index.data(Qt::DisplayRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {0, TActionListBox::ItemHeight};
+    }
+};
+
+} // namespace
+
+TActionListBox::TActionListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("lbMenu"));
+    setItemDelegate(new TActionItemDelegate(this));
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setStyleSheet(QStringLiteral("QListWidget { background: %1; border: none; }").arg(ColourBackground));
+}
+
+void TActionListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        setCurrentRow(index.row());
+}
+
+void TActionListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        setCurrentRow(index.row());
+        emit ItemClicked(index.row());
+    }
+}
+
+void TActionListBox::leaveEvent(QEvent* event)
+{
+    QListWidget::leaveEvent(event);
+    emit PointerLeft();
+}
+
+void TActionListBox::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit ItemClicked(currentRow());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        emit PointerLeft();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+TActionList::TActionList(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlMenu"));
+    lbMenu = new TActionListBox(this);
+    hide();
+}
+
+void TActionList::Clear()
+{
+    lbMenu->clear();
+}
+
+void TActionList::AddItem(const QString& caption, int code)
+{
+    auto* item = new QListWidgetItem(caption, lbMenu);
+    item->setData(CodeRole, code);
+}
+
+QString TActionList::ItemText(int row) const
+{
+    const QListWidgetItem* item = lbMenu->item(row);
+    return item ? item->text() : QString();
+}
+
+int TActionList::ItemCode(int row) const
+{
+    const QListWidgetItem* item = lbMenu->item(row);
+    return item ? item->data(CodeRole).toInt() : 0;
+}
+
+void TActionList::PlaceUnder(const QRect& anchor)
+{
+    setGeometry(anchor.left(), anchor.bottom() + 1, qMax(MinimumWidth, anchor.width()), PanelHeight());
+}
+
+void TActionList::PlaceAbove(const QRect& anchor)
+{
+    const int height = PanelHeight();
+    setGeometry(anchor.left(), anchor.top() - height, qMax(MinimumWidth, anchor.width()), height);
+}
+
+void TActionList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(ColourBackground));
+    painter.setPen(QColor(ColourDimmed));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TActionList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    lbMenu->setGeometry(1, Padding / 2, width() - 2, Count() * TActionListBox::ItemHeight);
+}
+
+TActionMenus::TActionMenus(TActionMenusHost& host, TBaseKeyService& service, const TFileService& files,
+                           QWidget* window)
+    : QObject(window)
+    , FHost(host)
+    , FService(service)
+    , FFiles(files)
+    , FWindow(window)
+{
+    pnlMenu = new TActionList(window);
+    connect(pnlMenu->lbMenu, &TActionListBox::ItemClicked, this, &TActionMenus::lbMenuClick);
+    connect(pnlMenu->lbMenu, &TActionListBox::PointerLeft, this, &TActionMenus::lbMenuMouseLeave);
+}
+
+TActionMenus::~TActionMenus() = default;
+
+void TActionMenus::AdoptHost(std::unique_ptr<TActionMenusHost> host)
+{
+    FOwnedHost = std::move(host);
+}
+
+void TActionMenus::PopupLabelClick(const QString& labelName, QWidget* label)
+{
+    const TActionListId list = ActionListOfLabel(labelName);
+    if (list == TActionListId::None)
+        return;
+    if (FHost.KeySelected() || !ActionListNeedsKey(list))
+        OpenActionList(list, label);
+}
+
+void TActionMenus::FillList(TActionListId list)
+{
+    if (ActionListNeedsKey(list) && !FHost.KeySelected())
+        return;
+    if (list == TActionListId::Multimodifiers && !FFiles.KbdFirmwareAtLeast(1, 0, 1) && !DemoMode) {
+        TCustomButtons buttons;
+        AddDialogButton(buttons, QStringLiteral("OK"), CustomButtonOk, {}, MultimodifierNoticeButtonWidth);
+        ShowUserDialog(
+            QStringLiteral("Multimodifiers"),
+            QStringLiteral("To utilize Multimodifiers, please download and install the latest firmware."),
+            DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
+        return;
+    }
+    for (const TActionItem& item : ActionListItems(list))
+        pnlMenu->AddItem(item.Caption, item.Code);
+}
+
+void TActionMenus::OpenActionList(TActionListId list, QWidget* label)
+{
+    if (FOpenList == list && !pnlMenu->isHidden()) {
+        HideActionList();
+        return;
+    }
+    HideActionList();
+    pnlMenu->Clear();
+    FillList(list);
+    if (pnlMenu->Count() == 0)
+        return;
+    QRect anchor;
+    if (label)
+        anchor = QRect(label->mapTo(FWindow, QPoint(0, 0)), label->size());
+    pnlMenu->PlaceUnder(anchor);
+    // A list that would run off the window's bottom edge opens upwards, so every row stays reachable.
+    if (pnlMenu->geometry().bottom() >= FWindow->height() && anchor.top() >= pnlMenu->height())
+        pnlMenu->PlaceAbove(anchor);
+    pnlMenu->lbMenu->setAccessibleName(label ? label->accessibleName() : QString());
+    pnlMenu->lbMenu->setCurrentRow(-1);
+    pnlMenu->show();
+    pnlMenu->raise();
+    FOpenList = list;
+}
+
+void TActionMenus::HideActionList()
+{
+    pnlMenu->hide();
+    FOpenList = TActionListId::None;
+}
+
+void TActionMenus::lbMenuMouseLeave()
+{
+    HideActionList();
+}
+
+void TActionMenus::SingleKeyMenuClick(int code)
+{
+    if (!FHost.KeySelected())
+        return;
+    HideActionList();
+    FHost.HandleCapturedKey(code, QString(), false, false);
+}
+
+void TActionMenus::lbMenuClick(int row)
+{
+    if (row < 0 || row >= pnlMenu->Count())
+        return;
+    const int code = pnlMenu->ItemCode(row);
+    if (code <= 0)
+        return;
+    // The list goes before any question comes up; a modal dialog over an open list would leave
+    // it hanging under the pointer.
+    if (IsAlternateLayoutPreset(code)) {
+        HideActionList();
+        AlternateLayoutClick(FHost, FService, code);
+    } else if (IsKeypadPreset(code)) {
+        HideActionList();
+        KeypadPresetClick(FHost, FService, code);
+    } else if (IsHotkeyPreset(code)) {
+        HideActionList();
+        HotkeyPresetClick(FHost, FService, code);
+    } else if (FHost.KeySelected()) {
+        // Fn Toggle and Fn Shift land on the same position in both layers, so the way back from
+        // the Fn layer is always there.
+        const bool bothLayers = code == FnToggleCode || code == FnShiftCode;
+        HideActionList();
+        FHost.HandleCapturedKey(code, QString(), false, bothLayers);
+    }
+}
+
+} // namespace quillmap

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ui/layout/u_action_tables.h"
+
+#include <QListWidget>
+#include <QObject>
+#include <QWidget>
+
+#include <memory>
+
+namespace quillmap {
+
+class TActionMenusHost;
+class TBaseKeyService;
+class TFileService;
+class TFormMain;
+
+// The list inside a pop-up panel: owner-drawn rows, the row under the pointer is the selected
+// one, leaving the list or pressing Esc closes it, a click or Enter chooses the row.
+class TActionListBox : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr int ItemHeight = 19;
+
+    explicit TActionListBox(QWidget* parent = nullptr);
+
+signals:
+    void ItemClicked(int row);
+    void PointerLeft();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// One pop-up list of actions: the panel and its list, used for every list of the action panel.
+// Each row carries a code; the panel is as high as its rows plus the padding.
+class TActionList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Padding = 10;
+    static constexpr int MinimumWidth = 160;
+    static constexpr int CodeRole = Qt::UserRole + 1;
+
+    explicit TActionList(QWidget* parent = nullptr);
+
+    void Clear();
+    void AddItem(const QString& caption, int code);
+    int Count() const { return lbMenu->count(); }
+    QString ItemText(int row) const;
+    int ItemCode(int row) const;
+    // Sizes the panel to its rows and puts its top-left corner at the anchor's bottom-left corner
+    // (anchor in the panel's parent's coordinates).
+    void PlaceUnder(const QRect& anchor);
+    // The same with the panel's bottom on the anchor's top.
+    void PlaceAbove(const QRect& anchor);
+
+    TActionListBox* lbMenu = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int PanelHeight() const { return Count() * TActionListBox::ItemHeight + Padding; }
+};
+
+// The action panel's pop-up lists and the single actions: which list is open, what its rows
+// assign, and the presets behind some of them.
+class TActionMenus : public QObject {
+    Q_OBJECT
+public:
+    // The list panel is created on window, in whose coordinates lists are placed.
+    TActionMenus(TActionMenusHost& host, TBaseKeyService& service, const TFileService& files,
+                 QWidget* window);
+    ~TActionMenus() override;
+
+    // Keeps a host that lives as long as the menus.
+    void AdoptHost(std::unique_ptr<TActionMenusHost> host);
+
+    // A click on an entry's picture or label: opens its list when a key is selected or the entry
+    // needs none. Entries that open no list of these are ignored.
+    void PopupLabelClick(const QString& labelName, QWidget* label);
+    void OpenActionList(TActionListId list, QWidget* label);
+    void SingleKeyMenuClick(int code);
+    void lbMenuClick(int row);
+    void lbMenuMouseLeave();
+    void HideActionList();
+
+    TActionListId OpenList() const { return FOpenList; }
+    TActionList* pnlMenu = nullptr;
+
+private:
+    void FillList(TActionListId list);
+
+    TActionMenusHost& FHost;
+    TBaseKeyService& FService;
+    const TFileService& FFiles;
+    QWidget* FWindow;
+    TActionListId FOpenList = TActionListId::None;
+    std::unique_ptr<TActionMenusHost> FOwnedHost;
+};
+
+// Creates the menus for the main window and connects them to its layout editor's action panel.
+TActionMenus* InstallActionMenus(TFormMain& form);
+
+} // namespace quillmap

@@ -1,0 +1,446 @@
+// Key selection, remapping by captured keys, Done, Cancel, Reset Key and the layer switch.
+#include "ui/layout/u_layout_editor.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_macro_editor.h"
+#include "ui/main/u_base_form.h"
+#include "ui/main/u_form_main.h"
+#include "ui/main/u_keyboard_picture.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_label_box.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_toggle_switch.h"
+#include "ui/windows/u_form_tapandhold.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace quillmap {
+
+namespace {
+
+constexpr int DefaultCaptionSize = 10;
+// The catalogue's pictographs carry size 4, too small to read on screen: they fill half the box.
+constexpr int PictographCaptionSize = 4;
+const QString CaptionFont = QStringLiteral("Arial Narrow");
+const QString SymbolFont = QStringLiteral("Cambria Math");
+const QString KeyBoxHint = QStringLiteral("Select a key to begin programming");
+// Shown for a remap whose action has a blank caption and long name, so the remap stays visible.
+const QString BlankActionMark = QStringLiteral("(blank)");
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+TLayoutEditor::TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileService& files)
+    : QObject(&form)
+    , FForm(form)
+    , FService(service)
+    , FFiles(files)
+{
+    FActionPanel = new TActionPanel(form.pnlLayout);
+    FActionPanel->setGeometry(form.pnlLayout->rect());
+    connect(FActionPanel, &TActionPanel::Entered, this, [this](TMenuAction* action, bool onLabel) {
+        onLabel ? lblActionMouseEnter(action) : MenuActionMouseEnter(action);
+    });
+    connect(FActionPanel, &TActionPanel::Left, this, [this](TMenuAction* action, bool onLabel) {
+        onLabel ? lblActionMouseLeave(action) : MenuActionMouseLeave(action);
+    });
+    connect(FActionPanel, &TActionPanel::Clicked, this, &TLayoutEditor::MenuLabelClick);
+
+    // Preparing the key boxes: no look of their own until a layer is drawn into them.
+    for (TLabelBox* box : form.KeyBoxes) {
+        box->SetBackColor(NoColour);
+        box->SetBorderStyle(TLabelBox::TBorderStyle::None);
+        box->clear();
+        box->setToolTip(KeyBoxHint);
+        box->setAccessibleName(KeyBoxHint);
+        connect(box, &TLabelBox::Clicked, this, [this, box] { SelectKey(box); });
+    }
+    form.btnDone->setAccessibleName(QStringLiteral("Accept current changes"));
+    form.btnCancel->setAccessibleName(QStringLiteral("Cancel current changes"));
+    form.btnResetKey->setAccessibleName(QStringLiteral("Reset current key to default value"));
+    connect(form.btnDone, &TPictureButton::clicked, this, &TLayoutEditor::btnDoneClick);
+    connect(form.btnCancel, &TPictureButton::clicked, this, &TLayoutEditor::btnCancelClick);
+    connect(form.btnResetKey, &TPictureButton::clicked, this, &TLayoutEditor::btnResetKeyClick);
+    connect(form.swLayerSwitch, &TToggleSwitch::toggled, this, &TLayoutEditor::swLayerSwitchClick);
+    form.imgKeyboardLayout->installEventFilter(this);
+    FTapHoldInput = &TapAndHoldDialogInput;
+    UpdateSelectionControls();
+    UpdateActionLabels();
+}
+
+TLayoutEditor::~TLayoutEditor() = default;
+
+const QVector<TLabelBox*>& TLayoutEditor::KeyBoxes() const
+{
+    return FForm.KeyBoxes;
+}
+
+bool TLayoutEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Told by name: while the window is destroyed it still sends events here, and its fields are gone.
+    if (watched->objectName() == u"imgKeyboardLayout" && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        imgKeyboardLayoutClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint, bool ignoreSelection)
+{
+    if (!key || !box)
+        return;
+    QString caption = box->text();
+    int size = 0;
+    QString face;
+    QColor fontColour = box->palette().color(QPalette::WindowText);
+    if (FForm.CurrentTab == 0) {
+        box->SetBackColor(NoColour);
+        box->SetBorderWidth(1);
+        box->SetBorderStyle(TLabelBox::TBorderStyle::None);
+        fontColour = Qt::white;
+        const TKey* shown = nullptr;
+        if (key->HasTapHold) {
+            // A tap or hold token the catalogue lacks leaves its part empty.
+            caption = (key->TapKey ? key->TapKey->LongName : QString()) + u'\n' +
+                      (key->HoldKey ? key->HoldKey->LongName : QString());
+            fontColour = QColor(ColourHighlight);
+        } else if (key->IsRemapped && key->RemapKey) {
+            shown = key->RemapKey.get();
+            caption = shown->Caption;
+            fontColour = QColor(ColourHighlight);
+            if (IsBlank(caption)) {
+                caption = IsBlank(shown->LongName) ? BlankActionMark : shown->LongName;
+                shown = nullptr;
+            }
+        } else if (key->DefaultKey) {
+            shown = key->DefaultKey.get();
+            caption = shown->Caption;
+        } else {
+            caption.clear();
+        }
+        if (shown) {
+            size = shown->CaptionFontSize;
+            face = shown->CaptionFontName;
+        }
+        if (key->HasMacros) {
+            box->SetBorderColor(QColor(ColourHighlight));
+            box->SetBorderStyle(TLabelBox::TBorderStyle::Single);
+            if (key->MacroCount() > 1)
+                box->SetBorderWidth(3);
+        }
+    } else {
+        size = box->font().pointSize();
+        face = box->font().family();
+    }
+    if (box == FSelectedBox && !ignoreSelection) {
+        box->SetBorderColor(Qt::white);
+        box->SetBorderStyle(TLabelBox::TBorderStyle::Single);
+    }
+    QFont font = box->font();
+    font.setFamily(face.isEmpty() ? CaptionFont : face);
+    if (size == PictographCaptionSize)
+        font.setPixelSize(qMax(8, box->height() / 2));
+    else
+        font.setPointSize(size > 0 ? size : DefaultCaptionSize);
+    font.setBold(font.family() != SymbolFont);
+    // Redrawing the keyboard touches 95 boxes: only what changed is set, each set costs a relayout.
+    if (font != box->font())
+        box->setFont(font);
+    if (box->palette().color(QPalette::WindowText) != fontColour) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::WindowText, fontColour);
+        box->setPalette(palette);
+    }
+    if (box->text() != caption)
+        box->setText(caption);
+    QString name = QString(caption).replace(u'\n', u' ').trimmed();
+    if (name.isEmpty())
+        name = KeyBoxHint;
+    if (box->accessibleName() != name)
+        box->setAccessibleName(name);
+    if (!noRepaint)
+        box->repaint();
+}
+
+TLabelBox* TLayoutEditor::FindKeyBox(int position) const
+{
+    for (TLabelBox* box : FForm.KeyBoxes)
+        if (box->Index() == position)
+            return box;
+    return nullptr;
+}
+
+void TLayoutEditor::RedrawKeyboard()
+{
+    FSelectedBox = nullptr;
+    FSelectedKey = nullptr;
+    FKeyChangePending = false;
+    FOtherLayerKey = nullptr;
+    FOtherLayerBackup.reset();
+    const TKBLayer* layer = FService.CurrentLayer;
+    for (TLabelBox* box : FForm.KeyBoxes) {
+        if (const TKBKey* key = FService.KeyAtPosition(layer, box->Index())) {
+            DrawKeyBox(key, box, true, false);
+        } else {
+            box->clear();
+            box->setAccessibleName(KeyBoxHint);
+        }
+    }
+    FForm.imgKeyboardBack->update();
+    UpdateSelectionControls();
+    UpdateActionLabels();
+    if (FMacroEditor)
+        FMacroEditor->KeySelectionChanged();
+}
+
+void TLayoutEditor::SelectLayer(int layer)
+{
+    if (!FSettingLayerSwitch && !FinishMacroEditing(true)) {
+        // The layer stays, and so does the switch's picture of it.
+        const TKBLayer* current = FService.CurrentLayer;
+        layer = current ? current->LayerIndex : 0;
+    } else {
+        FService.CurrentLayer = FService.LayerByIndex(layer);
+        if (FForm.CurrentTab == 0)
+            RedrawKeyboard();
+        emit LayerSelected(layer);
+    }
+    FSettingLayerSwitch = true;
+    {
+        const QSignalBlocker blocker(FForm.swLayerSwitch);
+        FForm.swLayerSwitch->setChecked(layer == 0);
+    }
+    FSettingLayerSwitch = false;
+}
+
+void TLayoutEditor::swLayerSwitchClick(bool checked)
+{
+    SelectLayer(checked ? 0 : 1);
+}
+
+void TLayoutEditor::Deselect()
+{
+    TLabelBox* box = FSelectedBox;
+    const TKBKey* key = FSelectedKey;
+    FSelectedBox = nullptr;
+    FSelectedKey = nullptr;
+    FKeyChangePending = false;
+    SetMacroModified(false);
+    FOtherLayerKey = nullptr;
+    FOtherLayerBackup.reset();
+    DrawKeyBox(key, box, false, true);
+    UpdateSelectionControls();
+    UpdateActionLabels();
+    if (FMacroEditor)
+        FMacroEditor->KeySelectionChanged();
+}
+
+void TLayoutEditor::UpdateSelectionControls()
+{
+    const bool selected = KeySelected();
+    FForm.btnDone->setEnabled(selected);
+    FForm.btnCancel->setEnabled(selected);
+    FForm.btnResetKey->setEnabled(selected);
+}
+
+void TLayoutEditor::SelectKey(TLabelBox* box)
+{
+    if (!FinishMacroEditing(true))
+        return;
+    TLabelBox* previous = FSelectedBox;
+    Deselect();
+    if (box && box != previous && FForm.CurrentTab == 0) {
+        TKBKey* key = FService.KeyAtPosition(FService.CurrentLayer, box->Index());
+        if (key && key->Programmable) {
+            FSelectedKey = key;
+            FSelectedBox = box;
+            FService.BackupAssignment(key);
+        } else if (key) {
+            ShowUserDialog(QStringLiteral("Select key"), QStringLiteral("You cannot edit this key"),
+                           DialogKindInformation);
+        }
+    }
+    UpdateSelectionControls();
+    DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
+    UpdateActionLabels();
+    if (FMacroEditor)
+        FMacroEditor->KeySelectionChanged();
+}
+
+void TLayoutEditor::imgKeyboardLayoutClick()
+{
+    if (KeySelected())
+        SelectKey(nullptr);
+}
+
+void TLayoutEditor::DispatchCapturedKey(int code, const QString& modifierState)
+{
+    if (FTapHoldInput && FTapHoldInput(code))
+        return;
+    HandleCapturedKey(code, modifierState, MacroEditorOpen(), false);
+}
+
+void TLayoutEditor::RemapLayerKey(TKBKey* key, int code)
+{
+    FService.RemapKey(key, code);
+    // Only the tap-and-hold line of a key is written, so a remap would be lost on saving.
+    if (key->IsRemapped && key->HasTapHold) {
+        key->TapKey.reset();
+        key->HoldKey.reset();
+        key->HasTapHold = false;
+    }
+}
+
+void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers)
+{
+    Q_UNUSED(modifierState); // a remap takes the key alone
+    if (FForm.CurrentTab != 0 || !KeySelected())
+        return;
+    if (toMacro && MacroEditorOpen()) {
+        FMacroEditor->HandleCapturedKey(code, modifierState);
+        return;
+    }
+    if (MacroModified() || !FService.CatalogueKey(code))
+        return;
+    const TKey* current =
+        FSelectedKey->IsRemapped ? FSelectedKey->RemapKey.get() : FSelectedKey->DefaultKey.get();
+    if (current && current->Code == code)
+        return;
+    FKeyChangePending = true;
+    FForm.SetChanged(true, FForm.LightingChanged);
+    RemapLayerKey(FSelectedKey, code);
+    if (bothLayers) {
+        const TKBLayer* current = FService.CurrentLayer;
+        const int otherIndex = current && current->LayerIndex == 1 ? 0 : 1;
+        if (TKBKey* other =
+                FService.KeyAtPosition(FService.LayerByIndex(otherIndex), FSelectedKey->Position)) {
+            // Cancel puts the other layer's key back too.
+            if (!FOtherLayerBackup || FOtherLayerKey != other) {
+                FOtherLayerBackup = std::make_unique<TKBKey>();
+                TKBKey::Assign(FOtherLayerBackup.get(), other, 0);
+                FOtherLayerKey = other;
+            }
+            RemapLayerKey(other, code);
+        }
+    }
+    DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
+}
+
+bool TLayoutEditor::AcceptKeyChange()
+{
+    if (!KeySelected())
+        return false;
+    TKBKey* key = FSelectedKey;
+    // Duplicate co-triggers and the layout's macro limits are checked before anything is kept.
+    if (FMacroEditor && !FMacroEditor->CommitMacro())
+        return false;
+    FKeyChangePending = false;
+    SetMacroModified(false);
+    FForm.SetChanged(true, FForm.LightingChanged);
+    key->HasMacros = key->MacroCount() > 0;
+    Deselect();
+    FForm.UpdateMacroInfo();
+    return true;
+}
+
+void TLayoutEditor::btnDoneClick()
+{
+    AcceptKeyChange();
+}
+
+void TLayoutEditor::btnCancelClick()
+{
+    if (!KeySelected())
+        return;
+    FKeyChangePending = false;
+    SetMacroModified(false);
+    if (FMacroEditor)
+        FMacroEditor->RestoreMacroSnapshot(FSelectedKey);
+    FService.RestoreAssignment(FSelectedKey);
+    if (FOtherLayerKey && FOtherLayerBackup)
+        TKBKey::Assign(FOtherLayerKey, FOtherLayerBackup.get(), 1);
+    Deselect();
+    FForm.UpdateMacroInfo();
+}
+
+void TLayoutEditor::btnResetKeyClick()
+{
+    if (!KeySelected()) {
+        ShowUserDialog(QStringLiteral("Reset key"), QStringLiteral("You must select a key to reset"),
+                       DialogKindWarning);
+        return;
+    }
+    TKBKey* key = FSelectedKey;
+    bool yes = FFiles.HideResetKeyMsg;
+    if (!yes) {
+        const int result = ShowUserDialog(
+            QStringLiteral("Reset current key"),
+            QStringLiteral("Do you want to reset the current Key?\nThe remapped key action and any stored "
+                           "macros will be lost."),
+            DialogKindQuestion, 0, QString::fromLatin1(HideNotificationText), {}, DefaultDialogHeight,
+            DialogButtonYes | DialogButtonNo);
+        yes = result % DialogCheckedBonus == ModalResultYes;
+        if (result >= DialogCheckedBonus) {
+            FFiles.HideResetKeyMsg = true;
+            FFiles.SaveAppSettings();
+        }
+    }
+    // Only Yes touches the key: No leaves it and its pending edits as they were.
+    if (yes && KeySelected() && FSelectedKey == key) {
+        CancelMacroEditing();
+        key->ClearAssignment();
+        FForm.SetChanged(true, FForm.LightingChanged);
+        Deselect();
+    }
+    FForm.UpdateMacroInfo();
+}
+
+bool TLayoutEditor::FinishMacroEditing(bool allowApply)
+{
+    return FMacroEditor ? FMacroEditor->FinishMacroEditing(allowApply) : true;
+}
+
+void TLayoutEditor::CancelMacroEditing()
+{
+    SetMacroModified(false);
+}
+
+bool TLayoutEditor::MacroEditorOpen() const
+{
+    return FMacroEditor && FMacroEditor->PanelOpen();
+}
+
+bool TLayoutEditor::MacroModified() const
+{
+    return FMacroEditor ? FMacroEditor->MacroModified() : FMacroModified;
+}
+
+void TLayoutEditor::SetMacroModified(bool modified)
+{
+    FMacroModified = modified;
+    if (FMacroEditor)
+        FMacroEditor->SetMacroModified(modified);
+}
+
+void TLayoutEditor::AssignTapAndHold()
+{
+    if (!KeySelected())
+        return;
+    if (!quillmap::AssignTapAndHold(FService, FFiles, FSelectedKey))
+        return;
+    FKeyChangePending = true;
+    FForm.SetChanged(true, FForm.LightingChanged);
+    DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
+    FForm.UpdateMacroInfo();
+}
+
+} // namespace quillmap

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QFont;
+class QWidget;
+
+namespace quillmap {
+
+class TActionPanel;
+class TBaseKeyService;
+class TFileService;
+class TFormMain;
+class TKBKey;
+class TLabelBox;
+class TMacroEditor;
+struct TMenuAction;
+
+// The layout editor: selecting a key on the keyboard picture, remapping it by a captured key,
+// Done, Cancel and Reset Key, the layer switch and the action panel of the Layout tab.
+class TLayoutEditor : public QObject {
+    Q_OBJECT
+public:
+    TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileService& files);
+    ~TLayoutEditor() override;
+
+    // Key boxes and the keyboard.
+    void SelectKey(TLabelBox* box);
+    void DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint, bool ignoreSelection);
+    TLabelBox* FindKeyBox(int position) const;
+    void RedrawKeyboard();
+    void SelectLayer(int layer);
+
+    // Captured keys.
+    void DispatchCapturedKey(int code, const QString& modifierState);
+    void HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers);
+
+    // Done, Cancel, Reset Key.
+    bool AcceptKeyChange();
+    void btnDoneClick();
+    void btnCancelClick();
+    void btnResetKeyClick();
+    void imgKeyboardLayoutClick();
+    void swLayerSwitchClick(bool checked);
+
+    // The action panel.
+    void UpdateActionLabels();
+    void SelectMenuAction(const QObject* control);
+    void MenuActionMouseEnter(TMenuAction* action);
+    void MenuActionMouseLeave(TMenuAction* action);
+    void lblActionMouseEnter(TMenuAction* action);
+    void lblActionMouseLeave(TMenuAction* action);
+    void MenuLabelClick(TMenuAction* action);
+    TActionPanel* ActionPanel() const { return FActionPanel; }
+    TMenuAction* CurrentMenuAction() const { return FCurrentMenuAction; }
+
+    // The macro editor: it settles pending macro edits and takes captured keys while open.
+    void SetMacroEditor(TMacroEditor* editor) { FMacroEditor = editor; }
+    TMacroEditor* MacroEditor() const { return FMacroEditor; }
+    bool FinishMacroEditing(bool allowApply);
+    bool MacroEditorOpen() const;
+    void CancelMacroEditing();
+    bool MacroModified() const;
+    void SetMacroModified(bool modified);
+    void SetKeyChangePending(bool pending) { FKeyChangePending = pending; }
+    // The Tap and Hold Action entry: the rules, the dialog, and the action pending on the key.
+    void AssignTapAndHold();
+
+    // Where the tap-and-hold dialog takes keys while it is visible.
+    void SetTapHoldInput(std::function<bool(int code)> input) { FTapHoldInput = std::move(input); }
+
+    TLabelBox* SelectedBox() const { return FSelectedBox; }
+    TKBKey* SelectedKey() const { return FSelectedKey; }
+    bool KeySelected() const { return FSelectedBox && FSelectedKey; }
+    bool KeyChangePending() const { return FKeyChangePending; }
+    const QVector<TLabelBox*>& KeyBoxes() const;
+
+signals:
+    // An entry that opens a list or a dialog of a later editor was chosen.
+    void ActionChosen(const QString& labelName);
+    void LayerSelected(int layer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Deselect();
+    void UpdateSelectionControls();
+    void RemapLayerKey(TKBKey* key, int code);
+    void SetLabelColour(TMenuAction* action, const char* colour);
+    bool LabelStaysAsIs(const TMenuAction* action) const;
+    void HoverEntry(TMenuAction* action);
+    void LeaveEntry(TMenuAction* action);
+
+    TFormMain& FForm;
+    TBaseKeyService& FService;
+    TFileService& FFiles;
+    TActionPanel* FActionPanel = nullptr;
+    TLabelBox* FSelectedBox = nullptr;
+    TKBKey* FSelectedKey = nullptr;
+    bool FKeyChangePending = false;
+    // Stands in for the macro editor's flag while there is none.
+    bool FMacroModified = false;
+    TMacroEditor* FMacroEditor = nullptr;
+    bool FSettingLayerSwitch = false;
+    TMenuAction* FCurrentMenuAction = nullptr;
+    // The other layer's key touched by a both-layers remap, and its state before it.
+    TKBKey* FOtherLayerKey = nullptr;
+    std::unique_ptr<TKBKey> FOtherLayerBackup;
+    std::function<bool(int code)> FTapHoldInput;
+};
+
+} // namespace quillmap

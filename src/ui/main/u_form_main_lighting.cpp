@@ -1,0 +1,102 @@
+// The main window's side of the lighting editor: composing it, the Lighting tab, the layer
+// switch, Reset All on the Lighting tab and stopping the preview at close.
+#include "ui/main/u_form_main.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_file_service.h"
+#include "ui/lighting/u_effect_editor.h"
+#include "ui/lighting/u_preview_player.h"
+#include "ui/main/u_keyboard_picture.h"
+#include "ui/main/u_profile_list.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_toggle_switch.h"
+
+#include <QEvent>
+
+namespace quillmap {
+
+namespace {
+
+// Follows the Lighting panel's visibility, which every way of switching tabs changes, and the
+// window's hiding at close.
+class TLightingTabWatcher : public QObject {
+public:
+    explicit TLightingTabWatcher(TFormMain* form)
+        : QObject(form)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // While the window is being destroyed it is no TFormMain any more: nothing to follow then.
+        auto* form = qobject_cast<TFormMain*>(parent());
+        if (!form)
+            return false;
+        if (watched == form->pnlLighting) {
+            if (event->type() == QEvent::ShowToParent)
+                form->LightingTabShown();
+            else if (event->type() == QEvent::HideToParent)
+                form->LightingTabHidden();
+        } else if (watched == form && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+            if (form->Closing)
+                form->StopLightingPreview();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TFormMain::BuildLightingEditor()
+{
+    TEffectEditorPlaces places;
+    places.EffectListParent = pnlLighting;
+    places.Window = this;
+    const QRect keyboard = imgKeyboardBack->geometry();
+    places.PanelBand = QRect(keyboard.left(), keyboard.bottom() + 14, keyboard.width(), 172);
+    places.PreviewArea = keyboard;
+    places.KeyboardPicture = imgKeyboardBack;
+    places.KeyboardLighting = imgKeyboardLighting;
+    places.ResetAll = btnResetAll;
+    LightingEditor = new TEffectEditor(*FKeyService, *FFileService, KeyBoxes, places, this);
+    connect(LightingEditor, &TEffectEditor::LightingChanged, this,
+            [this] { SetChanged(LayoutChanged, true); });
+
+    auto* watcher = new TLightingTabWatcher(this);
+    pnlLighting->installEventFilter(watcher);
+    installEventFilter(watcher);
+
+    // These run after the window's own handlers: the effect editor follows what they changed.
+    connect(swLayerSwitch, &TToggleSwitch::toggled, this, &TFormMain::RefreshLightingEditor);
+    connect(lbProfile, &TProfileList::ItemClicked, this, &TFormMain::RefreshLightingEditor);
+    connect(btnImport, &TPictureButton::clicked, this, &TFormMain::RefreshLightingEditor);
+    connect(btnResetAll, &TPictureButton::clicked, this, [this] {
+        if (CurrentTab == 1)
+            LightingEditor->Player()->RefreshLightingKeys(false, true);
+    });
+}
+
+void TFormMain::LightingTabShown()
+{
+    if (!Closing)
+        LightingEditor->OpenTab();
+}
+
+void TFormMain::LightingTabHidden()
+{
+    LightingEditor->CloseTab();
+}
+
+void TFormMain::RefreshLightingEditor()
+{
+    if (CurrentTab == 1 && !Closing)
+        LightingEditor->SelectEffect(FKeyService->Effect());
+}
+
+void TFormMain::StopLightingPreview()
+{
+    LightingEditor->StopAll();
+}
+
+} // namespace quillmap

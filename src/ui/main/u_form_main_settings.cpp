@@ -1,0 +1,17 @@
+// The main window's way into the global keyboard settings.
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/main/u_form_main.h"
+#include "ui/windows/u_form_settings.h"
+
+namespace quillmap {
+
+void TFormMain::btnSettingsClick()
+{
+    if (DemoMode)
+        return;
+    // A save that fails because the v-Drive went away offers the way back, as profile saves do.
+    ShowSettings(*FFileService, [this] { return CheckVDrive() || ShowKeyboardMissing(false); });
+}
+
+} // namespace quillmap

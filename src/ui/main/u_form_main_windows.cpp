@@ -1,0 +1,75 @@
+// The main window's secondary windows: update check, diagnostics, help and the intro.
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "ui/main/u_form_main.h"
+#include "ui/windows/u_form_about.h"
+#include "ui/windows/u_form_diagnostics.h"
+#include "ui/windows/u_form_firmware.h"
+#include "ui/windows/u_form_intro.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace quillmap {
+
+namespace {
+
+// Waits for the main window's first activation, hands it on once, and goes.
+class TFirstActivationWatcher : public QObject {
+public:
+    explicit TFirstActivationWatcher(TFormMain* form)
+        : QObject(form)
+        , FForm(form)
+    {
+        FForm->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FForm && event->type() == QEvent::WindowActivate) {
+            FForm->removeEventFilter(this);
+            // After the activation has been handled, so the main window is painted under the intro.
+            QTimer::singleShot(0, FForm, &TFormMain::FormActivate);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFormMain* FForm;
+};
+
+} // namespace
+
+void TFormMain::WatchFirstActivation()
+{
+    new TFirstActivationWatcher(this);
+}
+
+void TFormMain::FormActivate()
+{
+    if (IntroOffered)
+        return;
+    IntroOffered = true;
+    if (Closing || StartupFailed || DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
+        return;
+    ShowIntro(*FFileService);
+}
+
+void TFormMain::btnFirmwareClick()
+{
+    ShowUpdateCheck(*FFileService);
+}
+
+void TFormMain::btnDiagnosticClick()
+{
+    ShowDiagnostics(*FFileService);
+}
+
+void TFormMain::btnHelpClick()
+{
+    ShowHelp(FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
+}
+
+} // namespace quillmap

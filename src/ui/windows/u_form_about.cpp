@@ -1,0 +1,212 @@
+#include "ui/windows/u_form_about.h"
+
+#include "platform/u_web_page.h"
+#include "session/u_const.h"
+#include "session/u_web_addresses.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/windows/u_window_parts.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <memory>
+
+namespace quillmap {
+
+namespace {
+
+constexpr int TextFontPixels = 13;
+constexpr int TitleTop = 14;
+constexpr int LineHeight = 20;
+constexpr int SideMargin = 10;
+constexpr int ButtonGap = 8;
+constexpr int BottomMargin = 10;
+constexpr int ReadManualWidth = 107;
+constexpr int RequestSupportWidth = 150;
+constexpr int WatchTutorialWidth = 107;
+
+TAboutFormRunner& Runner()
+{
+    static TAboutFormRunner runner;
+    return runner;
+}
+
+// The maker's logo, our own drawing: three rising bars in a ring, a click leads to the home page.
+class TMakerLogo : public QAbstractButton {
+public:
+    explicit TMakerLogo(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Home page"));
+        setAccessibleName(toolTip());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor accent(QString::fromLatin1(ColourHighlight));
+        const QColor text(QString::fromLatin1(ColourText));
+        const qreal side = qMin(width(), height()) - 24.0;
+        const QRectF ring((width() - side) / 2, (height() - side) / 2, side, side);
+        p.setPen(QPen(accent, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+        const qreal barWidth = side / 8;
+        const qreal base = ring.bottom() - side / 4;
+        for (int i = 0; i < 3; ++i) {
+            const qreal barHeight = side * (0.22 + 0.14 * i);
+            const QRectF bar(ring.center().x() - 1.8 * barWidth + i * 1.3 * barWidth, base - barHeight,
+                             barWidth, barHeight);
+            QPainterPath path;
+            path.addRoundedRect(bar, 3, 3);
+            p.fillPath(path, i == 2 ? accent : text);
+        }
+    }
+};
+
+} // namespace
+
+void SetAboutFormRunner(TAboutFormRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware)
+{
+    const TKeyHookPause pause;
+    auto window = std::make_unique<TFormAbout>(TBaseForm::MainWindow());
+    window->SetFirmwareVersions(kbdFirmware, ledFirmware);
+    if (Runner())
+        Runner()(*window);
+    else
+        window->exec();
+}
+
+TFormAbout::TFormAbout(QWidget* parent)
+    : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+    resize(DesignWidth, DesignHeight);
+    FormCreate();
+    FormResize();
+}
+
+TFormAbout::~TFormAbout() = default;
+
+QLabel* TFormAbout::MakeLabel(const QString& name, bool bold)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    QFont labelFont(QStringLiteral("Tahoma"));
+    labelFont.setPixelSize(TextFontPixels);
+    labelFont.setBold(bold);
+    label->setFont(labelFont);
+    return label;
+}
+
+void TFormAbout::FormCreate()
+{
+    // The window's own caption is shown by the window system's task list; the frame title is not.
+    lblTitle->hide();
+    setWindowTitle(QString::fromLatin1(HelpWindowCaption));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(QString::fromLatin1(ColourPanel)));
+    setPalette(colours);
+
+    lblAppTitle = MakeLabel(QStringLiteral("lblAppTitle"), true);
+    lblAppTitle->setText(AppName + QStringLiteral(" Marlowind Vaxe RGB"));
+    lblAppTitle->setAccessibleName(lblAppTitle->text());
+    lblVersion = MakeLabel(QStringLiteral("lblVersion"), false);
+    lblVersion->setText(QStringLiteral("App Version : ") + ProgramVersion());
+    lblVersion->setAccessibleName(lblVersion->text());
+    lblFirmware = MakeLabel(QStringLiteral("lblFirmware"), false);
+    lblFirmware->setWordWrap(true);
+
+    imgHalvorn = new TMakerLogo(this);
+    imgHalvorn->setObjectName(QStringLiteral("imgHalvorn"));
+    imgHalvorn->resize(LogoWidth, LogoHeight);
+    connect(imgHalvorn, &QAbstractButton::clicked, this, &TFormAbout::imgHalvornClick);
+
+    btnReadManual = MakeDialogButton(QStringLiteral("Read Manual"), QStringLiteral("btnReadManual"),
+                                     ReadManualWidth, DialogButtonHeight, TextFontPixels, this);
+    btnRequestSupport =
+        MakeDialogButton(QStringLiteral("Request Support"), QStringLiteral("btnRequestSupport"),
+                         RequestSupportWidth, DialogButtonHeight, TextFontPixels, this);
+    btnWatchTutorial = MakeDialogButton(QStringLiteral("Watch Tutorial"), QStringLiteral("btnWatchTutorial"),
+                                        WatchTutorialWidth, DialogButtonHeight, TextFontPixels, this);
+    connect(btnReadManual, &TPictureButton::clicked, this, &TFormAbout::btnReadManualClick);
+    connect(btnRequestSupport, &TPictureButton::clicked, this, &TFormAbout::btnRequestSupportClick);
+    connect(btnWatchTutorial, &TPictureButton::clicked, this, &TFormAbout::btnWatchTutorialClick);
+}
+
+void TFormAbout::SetFirmwareVersions(const QString& kbdText, const QString& ledText)
+{
+    if (!kbdText.isEmpty() && !ledText.isEmpty())
+        lblFirmware->setText(QStringLiteral("KBD Firmware: ") + kbdText + u'\n' +
+                             QStringLiteral("LED Firmware: ") + ledText);
+    else
+        lblFirmware->setText(QStringLiteral("Keyboard Firmware : not found"));
+    lblFirmware->setAccessibleName(lblFirmware->text());
+}
+
+void TFormAbout::FormResize()
+{
+    TBaseForm::FormResize();
+    if (btnWatchTutorial == nullptr)
+        return;
+    const int w = width();
+    const int textWidth = w - 2 * SideMargin;
+    lblAppTitle->setGeometry(SideMargin, TitleTop, textWidth, LineHeight);
+    lblVersion->setGeometry(SideMargin, TitleTop + LineHeight + 2, textWidth, LineHeight);
+    const int firmwareTop = TitleTop + 2 * (LineHeight + 2);
+    lblFirmware->setGeometry(SideMargin, firmwareTop, textWidth, 2 * LineHeight);
+    const int buttonTop = height() - BottomMargin - DialogButtonHeight;
+    const int logoTop = firmwareTop + 2 * LineHeight;
+    imgHalvorn->setGeometry((w - LogoWidth) / 2, logoTop, LogoWidth,
+                            qMin(LogoHeight, qMax(0, buttonTop - 4 - logoTop)));
+    const int rowWidth = ReadManualWidth + RequestSupportWidth + WatchTutorialWidth + 2 * ButtonGap;
+    int x = (w - rowWidth) / 2;
+    for (TPictureButton* button : {btnReadManual, btnRequestSupport, btnWatchTutorial}) {
+        button->move(x, buttonTop);
+        x += button->width() + ButtonGap;
+    }
+}
+
+void TFormAbout::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        done(ModalResultCancel);
+    }
+}
+
+void TFormAbout::btnReadManualClick()
+{
+    OpenWebPage(SupportPageUrl());
+}
+
+void TFormAbout::btnRequestSupportClick()
+{
+    OpenWebPage(TechSupportPageUrl());
+}
+
+void TFormAbout::btnWatchTutorialClick()
+{
+    OpenWebPage(TutorialVideosUrl());
+}
+
+void TFormAbout::imgHalvornClick()
+{
+    OpenWebPage(HomePageUrl());
+}
+
+} // namespace quillmap

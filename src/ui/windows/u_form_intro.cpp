@@ -1,0 +1,206 @@
+#include "ui/windows/u_form_intro.h"
+
+#include "platform/u_web_page.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "session/u_web_addresses.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/windows/u_form_firmware.h"
+#include "ui/windows/u_window_parts.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <memory>
+
+namespace quillmap {
+
+namespace {
+
+constexpr int MessageFontPixels = 19;
+constexpr int ButtonFontPixels = 16;
+constexpr int CheckFontPixels = 13;
+constexpr int MessageLeft = 20;
+constexpr int MessageTop = 36;
+constexpr int ButtonGap = 10;
+constexpr int CheckBoxLeft = 12;
+constexpr int CheckBoxSide = 16;
+
+TIntroFormRunner& Runner()
+{
+    static TIntroFormRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void SetIntroFormRunner(TIntroFormRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+void ShowIntro(TFileService& service)
+{
+    const TKeyHookPause pause;
+    auto window = std::make_unique<TFormIntro>(service, TBaseForm::MainWindow());
+    if (Runner())
+        Runner()(*window);
+    else
+        window->exec();
+}
+
+QString TFormIntro::WelcomeText()
+{
+    return QStringLiteral("Welcome to the Quillmap App for the Marlowind Vaxe RGB. The Quillmap App lets you "
+                          "customize Layout and Lighting Effects for each of the 9 Profiles and adjust the "
+                          "Global Keyboard Settings.");
+}
+
+TFormIntro::TFormIntro(TFileService& service, QWidget* parent)
+    : TBaseForm(parent)
+    , FService(service)
+{
+    setObjectName(QStringLiteral("FormIntro"));
+    resize(DesignWidth, DesignHeight);
+    SetTitle(QString::fromLatin1(IntroTitle));
+
+    QFont messageFont(QStringLiteral("Tahoma"));
+    messageFont.setPixelSize(MessageFontPixels);
+    Label1 = new QLabel(WelcomeText(), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(messageFont);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label1->setAccessibleName(WelcomeText());
+
+    auto makeButton = [this](const QString& caption, const QString& name) {
+        return MakeDialogButton(caption, name, ButtonWidth, DialogButtonHeight, ButtonFontPixels, this);
+    };
+    btnFirmware = makeButton(QStringLiteral("Check for Updates"), QStringLiteral("btnFirmware"));
+    btnWatchTutorial = makeButton(QStringLiteral("Watch Tutorial"), QStringLiteral("btnWatchTutorial"));
+    btnReadManual = makeButton(QStringLiteral("Read Manual"), QStringLiteral("btnReadManual"));
+    btnContinue = makeButton(QStringLiteral("Continue"), QStringLiteral("btnContinue"));
+    connect(btnFirmware, &TPictureButton::clicked, this, &TFormIntro::btnFirmwareClick);
+    connect(btnWatchTutorial, &TPictureButton::clicked, this, &TFormIntro::btnWatchTutorialClick);
+    connect(btnReadManual, &TPictureButton::clicked, this, &TFormIntro::btnReadManualClick);
+    connect(btnContinue, &TPictureButton::clicked, this, &TFormIntro::btnContinueClick);
+
+    const QString hideText = QString::fromLatin1(HideNotificationText);
+    chkCheckBox = new QCheckBox(this);
+    chkCheckBox->setObjectName(QStringLiteral("chkCheckBox"));
+    chkCheckBox->setFocusPolicy(Qt::NoFocus);
+    chkCheckBox->setAccessibleName(hideText);
+    chkCheckBox->setStyleSheet(
+        QStringLiteral(
+            "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %1; background: %2; }"
+            "QCheckBox::indicator:hover { border-color: %3; }"
+            "QCheckBox::indicator:checked { background: %3; border-color: %3;"
+            " image: url(:/dialog_check_mark.svg); }")
+            .arg(QLatin1String(ColourBorder), QLatin1String(ColourPanel), QLatin1String(ColourHighlight)));
+    chkCheckBox->resize(CheckBoxSide, CheckBoxSide);
+    QFont checkFont(QStringLiteral("Tahoma"));
+    checkFont.setPixelSize(CheckFontPixels);
+    lblCheckBox = new QLabel(hideText, this);
+    lblCheckBox->setObjectName(QStringLiteral("lblCheckBox"));
+    lblCheckBox->setFont(checkFont);
+    lblCheckBox->setTextFormat(Qt::PlainText);
+    lblCheckBox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The four buttons leave little room at the left; a wider stand-in font wraps instead of clipping.
+    lblCheckBox->setWordWrap(true);
+    lblCheckBox->setCursor(Qt::PointingHandCursor);
+    lblCheckBox->setAccessibleName(hideText);
+    lblCheckBox->installEventFilter(this);
+
+    FormResize();
+}
+
+TFormIntro::~TFormIntro() = default;
+
+void TFormIntro::FormResize()
+{
+    TBaseForm::FormResize();
+    if (lblCheckBox == nullptr)
+        return;
+    const int buttonTop = height() - ButtonGap - DialogButtonHeight;
+    const QList<TPictureButton*> buttons = {btnFirmware, btnWatchTutorial, btnReadManual, btnContinue};
+    const int n = static_cast<int>(buttons.size());
+    for (int i = 0; i < n; ++i)
+        buttons[i]->move(width() - (n - i) * (ButtonWidth + ButtonGap), buttonTop);
+    Label1->setGeometry(MessageLeft, MessageTop, width() - 2 * MessageLeft, buttonTop - MessageTop - 4);
+    const int checkTop = buttonTop + (DialogButtonHeight - CheckBoxSide) / 2;
+    chkCheckBox->move(CheckBoxLeft, checkTop);
+    const int labelLeft = CheckBoxLeft + CheckBoxSide + 4;
+    lblCheckBox->setGeometry(labelLeft, buttonTop, buttons.first()->x() - labelLeft - 4, DialogButtonHeight);
+}
+
+bool TFormIntro::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblCheckBox && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && lblCheckBox->rect().contains(mouse->position().toPoint())) {
+            lblCheckBoxClick();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+void TFormIntro::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        btnContinueClick();
+    } else if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        done(ModalResultCancel);
+    }
+}
+
+void TFormIntro::done(int result)
+{
+    FormClose();
+    TBaseForm::done(result);
+}
+
+void TFormIntro::FormClose()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    if (chkCheckBox->isChecked()) {
+        FService.HideAppIntro = true;
+        // A failed write is not reported: the intro then shows again at the next start.
+        (void)FService.SaveAppSettings();
+    }
+}
+
+void TFormIntro::btnContinueClick()
+{
+    done(ModalResultOk);
+}
+
+void TFormIntro::btnReadManualClick()
+{
+    OpenWebPage(SupportPageUrl());
+}
+
+void TFormIntro::btnWatchTutorialClick()
+{
+    OpenWebPage(TutorialVideosUrl());
+}
+
+void TFormIntro::btnFirmwareClick()
+{
+    ShowUpdateCheck(FService);
+}
+
+void TFormIntro::lblCheckBoxClick()
+{
+    chkCheckBox->toggle();
+}
+
+} // namespace quillmap

@@ -1,0 +1,213 @@
+#include "ui/windows/u_form_timingdelays.h"
+
+#include "session/u_const.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/windows/u_window_parts.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace quillmap {
+
+namespace {
+
+const QString DelayRangeText =
+    QStringLiteral("Please select a timing delay between 1ms and 999ms. To achieve a longer delay, insert "
+                   "multiple delays back-to-back.");
+
+TTimingDelaysRunner& Runner()
+{
+    static TTimingDelaysRunner runner;
+    return runner;
+}
+
+QPointer<TFormTimingDelays>& Instance()
+{
+    static QPointer<TFormTimingDelays> instance;
+    return instance;
+}
+
+QString FieldStyle()
+{
+    return QStringLiteral(
+               "QLineEdit { background: %1; color: white; border: 1px solid %2; font-family: Tahoma; "
+               "font-size: 15px; font-weight: bold; }")
+        .arg(QString::fromLatin1(ColourBackground), QString::fromLatin1(ColourBorder));
+}
+
+QString LabelStyle()
+{
+    return QStringLiteral("color: %1; font-family: Tahoma; font-size: 14px; font-weight: bold; background: "
+                          "transparent;")
+        .arg(QString::fromLatin1(ColourText));
+}
+
+} // namespace
+
+int DelayFromText(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
+int SteppedDelay(const QString& text, int step)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return qBound(MinimumDelay, (ok ? value : 0) + step, MaximumDelay);
+}
+
+QVector<QPixmap> TimingButtonPictures()
+{
+    const QSize size(46, 46);
+    const QPixmap cancel = SvgPixmap(QStringLiteral(":/icon_cancel.svg"), size);
+    const QPixmap accept = SvgPixmap(QStringLiteral(":/icon_done.svg"), size);
+    const QColor highlight(QString::fromLatin1(ColourHighlight));
+    return {cancel, TintedPixmap(cancel, highlight), accept, TintedPixmap(accept, highlight)};
+}
+
+void SetTimingDelaysRunner(TTimingDelaysRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+TFormTimingDelays* CurrentTimingDelaysDialog()
+{
+    return Instance();
+}
+
+int RunTimingDelayDialog()
+{
+    delete Instance().data();
+    auto* form = new TFormTimingDelays(TBaseForm::MainWindow());
+    Instance() = form;
+    int result = ModalResultCancel;
+    if (Runner()) {
+        Runner()(*form);
+        result = form->result();
+    } else {
+        result = form->exec();
+    }
+    if (result != ModalResultOk)
+        return -1;
+    if (form->rbRandom->isChecked())
+        return 0;
+    if (form->CustomDelay >= MinimumDelay && form->CustomDelay <= MaximumDelay)
+        return form->CustomDelay;
+    return -1;
+}
+
+TFormTimingDelays::TFormTimingDelays(QWidget* parent)
+    : TBaseForm(parent)
+{
+    setObjectName(QStringLiteral("FormTimingDelays"));
+    resize(DesignWidth, DesignHeight);
+    imgListTiming = TimingButtonPictures();
+
+    rbRandom = new QRadioButton(this);
+    rbRandom->setObjectName(QStringLiteral("rbRandom"));
+    rbRandom->setAccessibleName(QStringLiteral("Random Delay (1-150ms)"));
+    rbRandom->setAutoExclusive(false);
+    rbRandom->setGeometry(30, 50, 20, 24);
+    Label1 = new QLabel(QStringLiteral("Random Delay (1-150ms)"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAccessibleName(Label1->text());
+    Label1->setStyleSheet(LabelStyle());
+    Label1->setGeometry(54, 50, 260, 24);
+    Label1->installEventFilter(this);
+
+    Label2 = new QLabel(QStringLiteral("Custom Delay (1-999ms)"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAccessibleName(Label2->text());
+    Label2->setStyleSheet(LabelStyle());
+    Label2->setGeometry(54, 88, 200, 24);
+    eCustomDelay = new QLineEdit(this);
+    eCustomDelay->setObjectName(QStringLiteral("eCustomDelay"));
+    eCustomDelay->setAccessibleName(Label2->text());
+    eCustomDelay->setAlignment(Qt::AlignCenter);
+    // At most three characters typed; a validator rather than a length limit, so a longer text
+    // set from outside shows as it is and is refused rather than silently cut.
+    eCustomDelay->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,3}")), eCustomDelay));
+    eCustomDelay->setStyleSheet(FieldStyle());
+    eCustomDelay->setGeometry(250, 86, 60, 28);
+    eCustomDelay->installEventFilter(this);
+    connect(eCustomDelay, &QLineEdit::textChanged, this, &TFormTimingDelays::eCustomDelayChange);
+
+    btnCancel = new TPictureButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAccessibleName(QStringLiteral("Cancel"));
+    btnCancel->SetPicture(imgListTiming[0], imgListTiming[1]);
+    btnAccept = new TPictureButton(this);
+    btnAccept->setObjectName(QStringLiteral("btnAccept"));
+    btnAccept->setAccessibleName(QStringLiteral("Accept"));
+    btnAccept->SetPicture(imgListTiming[2], imgListTiming[3]);
+    btnCancel->setGeometry(DesignWidth / 2 - 56, DesignHeight - 56, 46, 46);
+    btnAccept->setGeometry(DesignWidth / 2 + 10, DesignHeight - 56, 46, 46);
+    connect(btnCancel, &TPictureButton::clicked, this, &TFormTimingDelays::btnCancelClick);
+    connect(btnAccept, &TPictureButton::clicked, this, &TFormTimingDelays::btnAcceptClick);
+    FormCreate();
+}
+
+TFormTimingDelays::~TFormTimingDelays() = default;
+
+void TFormTimingDelays::FormCreate()
+{
+    SetTitle(QStringLiteral("Macro Timing Delays"));
+    setAccessibleName(Title());
+}
+
+void TFormTimingDelays::Label1Click()
+{
+    rbRandom->setChecked(true);
+}
+
+void TFormTimingDelays::eCustomDelayChange()
+{
+    CustomDelay = DelayFromText(eCustomDelay->text());
+    rbRandom->setChecked(false);
+}
+
+bool TFormTimingDelays::eCustomDelayKeyDown(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    const int value = SteppedDelay(eCustomDelay->text(), key == Qt::Key_Up ? 1 : -1);
+    eCustomDelay->setText(QString::number(value));
+    CustomDelay = value;
+    return true;
+}
+
+void TFormTimingDelays::btnAcceptClick()
+{
+    if (rbRandom->isChecked() || (CustomDelay >= MinimumDelay && CustomDelay <= MaximumDelay)) {
+        done(ModalResultOk);
+        return;
+    }
+    ShowMessageOverWindow(QStringLiteral("Timing Delays"), DelayRangeText, DialogKindError);
+}
+
+void TFormTimingDelays::btnCancelClick()
+{
+    done(ModalResultCancel);
+}
+
+bool TFormTimingDelays::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        Label1Click();
+        return true;
+    }
+    if (watched == eCustomDelay && event->type() == QEvent::KeyPress &&
+        eCustomDelayKeyDown(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return TBaseForm::eventFilter(watched, event);
+}
+
+} // namespace quillmap

@@ -1,0 +1,52 @@
+#include "ui/windows/u_window_parts.h"
+
+#include "session/u_const.h"
+#include "ui/main/u_key_hook.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+
+namespace quillmap {
+
+namespace {
+constexpr char ButtonHighlightColour[] = "#4F585D";
+constexpr char ButtonBorderColour[] = "#56646B";
+} // namespace
+
+TPictureButton* MakeDialogButton(const QString& caption, const QString& name, int width, int height,
+                                 int fontPixels, QWidget* parent)
+{
+    auto* button = new TPictureButton(caption, parent);
+    button->setObjectName(name);
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPixelSize(fontPixels);
+    captionFont.setBold(true);
+    button->setFont(captionFont);
+    button->SetFontColor(Qt::white);
+    button->SetColor(QColor(QString::fromLatin1(ColourDialogButton)));
+    button->SetHighlightColor(QColor(QString::fromLatin1(ButtonHighlightColour)));
+    button->SetBorderWidth(1);
+    button->SetBorderColor(QColor(QString::fromLatin1(ButtonBorderColour)));
+    button->resize(width, height);
+    return button;
+}
+
+TKeyHookPause::TKeyHookPause()
+    : FWasSuspended(KeyHookSuspended)
+{
+    KeyHookSuspended = true;
+}
+
+TKeyHookPause::~TKeyHookPause()
+{
+    KeyHookSuspended = FWasSuspended;
+}
+
+int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width)
+{
+    const bool wasSuspended = KeyHookSuspended;
+    const int result = ShowUserDialog(title, message, kind, width);
+    KeyHookSuspended = wasSuspended;
+    return result;
+}
+
+} // namespace quillmap

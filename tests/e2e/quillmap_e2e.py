@@ -1,0 +1,204 @@
+"""What every end-to-end walk needs: the program on a scratch v-Drive, its controls found through
+the accessibility tree, real mouse clicks and key presses through xdotool, and polling with time
+limits instead of fixed waits."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+TIMEOUT = 20.0
+
+
+class WalkFailed(Exception):
+    pass
+
+
+def poll(what, predicate, timeout=TIMEOUT, interval=0.05):
+    """Calls predicate until it gives a true value and returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = predicate()
+        except SystemExit:
+            raise
+        except Exception:  # the tree changes under our feet while the program works
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise WalkFailed("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *[str(a) for a in arguments]], check=True)
+
+
+_keycodes = {}
+
+
+def keycode(name):
+    """The X keycode that carries a keysym in the server's keymap."""
+    if not _keycodes:
+        keymap = subprocess.run(["xkbcomp", "-xkb", os.environ["DISPLAY"], "-"], capture_output=True,
+                                text=True).stdout
+        codes = dict(re.findall(r"^\s*(<\w+>)\s*=\s*(\d+);", keymap, re.M))
+        for key, symbols in re.findall(r"^\s*key\s+(<\w+>)\s*\{\s*\[([^\]]*)\]", keymap, re.M):
+            for symbol in (s.strip() for s in symbols.split(",")):
+                if key in codes:
+                    _keycodes.setdefault(symbol, codes[key])
+    if name not in _keycodes:
+        raise WalkFailed("no keycode carries " + name)
+    return _keycodes[name]
+
+
+class Program:
+    """The real program on a copy of a fixture v-Drive."""
+
+    def __init__(self, binary, fixture):
+        self.scratch = tempfile.mkdtemp(prefix="quillmap-e2e-")
+        self.root = os.path.join(self.scratch, "vdrive")
+        shutil.copytree(fixture, self.root)
+        self.bus = None
+        self.process = None
+        self.binary = binary
+
+    def start(self):
+        binary = self.binary
+        # Our own accessibility bus, started before the program asks for one, so that nothing
+        # started by D-Bus activation outlives the walk holding the test's output open.
+        self.bus = subprocess.Popen([os.environ["QUILLMAP_E2E_LAUNCHER"], "--launch-immediately"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        poll("the accessibility bus", self._bus_ready)
+        self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
+        self.window = poll("the X window", self._find_window)
+        self.app = poll("the program on the accessibility bus", self._find_app)
+        # Without a running main loop the library never hears of changes: read every value afresh.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.frame = poll("the main window",
+                          lambda: next((w for w in self.app if w is not None and w.name == "Quillmap App"), None))
+        self.focus()
+
+    def focus(self):
+        """Gives the main window the keyboard focus, as a window manager would on a click."""
+        xdotool("windowfocus", "--sync", self.window)
+        poll("the main window to have the focus",
+             lambda: subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                    text=True).stdout.strip() == self.window)
+
+    @staticmethod
+    def _bus_ready():
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                "string:org.a11y.Bus"], capture_output=True, text=True)
+        return "boolean true" in reply.stdout
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise SystemExit("FAILED: the program ended with %d" % self.process.returncode)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               capture_output=True, text=True).stdout.split()
+        return found[-1] if found else None
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def close(self):
+        for child in (self.process, self.bus):
+            if child is None or child.poll() is not None:
+                continue
+            child.send_signal(signal.SIGTERM)
+            try:
+                child.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    # ---- finding controls
+
+    def find(self, name, role=None, root=None):
+        """The showing control with that accessible name (and role), or None."""
+
+        def matches(accessible):
+            return (accessible is not None and accessible.name == name
+                    and (role is None or accessible.getRole() == role)
+                    and accessible.getState().contains(pyatspi.STATE_SHOWING))
+
+        return pyatspi.findDescendant(root or self.frame, matches, breadth_first=True)
+
+    def control(self, name, role=None):
+        return poll("the control " + repr(name), lambda: self.find(name, role))
+
+    # ---- real input
+
+    def click(self, accessible):
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", "--sync", extents.x + extents.width // 2, extents.y + extents.height // 2)
+        xdotool("click", "1")
+
+    def keys(self, *names):
+        """Presses and releases each key (a name such as Shift_L or a chord such as shift+a)."""
+        self.focus()
+        for name in names:
+            xdotool("key", name)
+
+    def press_alone(self, name):
+        """Presses and releases one key by its keycode. xdotool adds the left-hand modifier to a
+        right-hand one named by keysym (Control_L with Control_R), which a real keyboard never does."""
+        self.focus()
+        code = keycode(name)
+        xdotool("keydown", code, "keyup", code)
+
+    def hold(self, name, seconds):
+        """Holds a key down long enough for the window system's auto-repeat."""
+        self.focus()
+        xdotool("keydown", name)
+        time.sleep(seconds)
+        xdotool("keyup", name)
+
+    @staticmethod
+    def enabled(accessible):
+        accessible.clear_cache()
+        return accessible.getState().contains(pyatspi.STATE_ENABLED)
+
+    @staticmethod
+    def name(accessible):
+        accessible.clear_cache()
+        return accessible.name
+
+    @staticmethod
+    def checked(accessible):
+        accessible.clear_cache()
+        return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def run(walk):
+    """Runs walk(program) with the program of argv[1] on the fixture of argv[2]; exit 0 or 1."""
+    program = Program(sys.argv[1], sys.argv[2])
+    try:
+        program.start()
+        walk(program)
+    except WalkFailed as failure:
+        print("FAILED: " + str(failure), file=sys.stderr)
+        return 1
+    finally:
+        program.close()
+    print("PASSED")
+    return 0

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs one end-to-end walk of the real program under a private Xvfb server and a private D-Bus
+# session with the accessibility bus. Exit 77 (skipped) when the tools or an X server are missing.
+# Usage: run_walk.sh QUILLMAP WALK.py [ARGUMENTS OF THE WALK...]
+set -uo pipefail
+
+skip() {
+  echo "SKIPPED: $*" >&2
+  exit 77
+}
+
+program="$1"
+walk="$2"
+python=/usr/bin/python3
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/deps installs xvfb)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/deps installs xdotool)"
+command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed (scripts/deps installs dbus)"
+[ -x "$python" ] || skip "$python is missing"
+"$python" -c "import pyatspi" 2>/dev/null || skip "pyatspi is not installed (scripts/deps installs python3-pyatspi)"
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [ -x "$candidate" ] && launcher="$candidate" && break
+done
+[ -n "$launcher" ] || skip "at-spi-bus-launcher is missing (scripts/deps installs at-spi2-core)"
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+
+# Xvfb picks a free display itself and writes its number once it accepts clients, so walks
+# running side by side never share a server.
+scratch="$(mktemp -d)"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+display=""
+for _ in $(seq 1 100); do
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  number="$(tr -dc 0-9 <"$scratch/display")"
+  if [ -n "$number" ]; then
+    display=":$number"
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$display" ] || skip "no X server could start (Xvfb failed)"
+
+export DISPLAY="$display"
+export QT_QPA_PLATFORM=xcb
+export QT_ACCESSIBILITY=1
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export NO_AT_BRIDGE=0
+export PYTHONDONTWRITEBYTECODE=1
+export QUILLMAP_E2E_LAUNCHER="$launcher"
+shift 2
+dbus-run-session -- "$python" "$walk" "$program" "$@"

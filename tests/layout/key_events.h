@@ -1,0 +1,70 @@
+#pragma once
+
+// Real X11 key events for the tests: keysym and keycode filled as the window system fills them.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QWindow>
+
+#include <utility>
+
+namespace quillmap::testing {
+
+struct TX11Key {
+    const char* Name;
+    quint32 Keysym;
+    quint32 Keycode;
+    int QtKey;
+};
+
+inline const TX11Key* FindX11Key(QStringView name)
+{
+    static const TX11Key keys[] = {
+        {"a", 0x61, 38, Qt::Key_A},
+        {"A", 0x41, 38, Qt::Key_A},
+        {"b", 0x62, 56, Qt::Key_B},
+        {"Shift_L", 0xffe1, 50, Qt::Key_Shift},
+        {"Shift_R", 0xffe2, 62, Qt::Key_Shift},
+        {"Control_L", 0xffe3, 37, Qt::Key_Control},
+        {"Control_R", 0xffe4, 105, Qt::Key_Control},
+        {"Alt_L", 0xffe9, 64, Qt::Key_Alt},
+        {"Print", 0xff61, 107, Qt::Key_Print},
+        {"KP_Enter", 0xff8d, 104, Qt::Key_Enter},
+        {"Return", 0xff0d, 36, Qt::Key_Return},
+        {"Caps_Lock", 0xffe5, 66, Qt::Key_CapsLock},
+        {"Tab", 0xff09, 23, Qt::Key_Tab},
+        {"dead_acute", 0xfe51, 48, Qt::Key_Dead_Acute},
+        {"XF86Mail", 0x1008ff19, 163, Qt::Key_LaunchMail},
+    };
+    for (const TX11Key& key : keys)
+        if (name == QLatin1String(key.Name))
+            return &key;
+    return nullptr;
+}
+
+// Plays a script of key events: "+a" press, "-a" release, "*a" a repeated press and "~a" a
+// repeated release, as auto-repeat delivers them. Each event goes to deliver.
+template <typename TDeliver> void PlayKeys(const QString& script, TDeliver deliver)
+{
+    for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
+        const QChar kind = step.front();
+        const TX11Key* key = FindX11Key(QStringView(step).mid(1));
+        if (!key)
+            qFatal("unknown key in script: %s", qPrintable(step));
+        const bool press = kind == u'+' || kind == u'*';
+        const bool repeat = kind == u'*' || kind == u'~';
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key->QtKey, Qt::NoModifier,
+                        key->Keycode, key->Keysym, 0,
+                        key->Keysym >= 0x20 && key->Keysym < 0x7f ? QString(QChar(key->Keysym)) : QString(),
+                        repeat);
+        deliver(event);
+    }
+}
+
+// Delivers as the window system does: to the window, which hands it to the focused widget.
+inline void PlayKeys(QWindow* window, const QString& script)
+{
+    PlayKeys(script, [window](QKeyEvent& event) { QCoreApplication::sendEvent(window, &event); });
+}
+
+} // namespace quillmap::testing

@@ -1,0 +1,157 @@
+#pragma once
+
+// A macro editor on the built-in layers with a host that records what the window was asked to do.
+#include "formats/u_base_key_service.h"
+#include "session/u_file_service.h"
+#include "ui/layout/u_macro_editor.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_macro_text_box.h"
+
+#include <QQueue>
+#include <QTest>
+
+namespace quillmap::testing {
+
+class TFakeMacroHost : public TMacroEditorHost {
+public:
+    TKBKey* Key = nullptr;
+    bool Pending = false;
+    bool LayoutTab = true;
+    int LayoutChanges = 0;
+    int InfoUpdates = 0;
+    int Redraws = 0;
+    int Deselects = 0;
+    int KeyChangesAccepted = 0;
+    int HookResets = 0;
+    int Profile = 3;
+    std::function<void()> OnDeselect;
+
+    TKBKey* SelectedKey() const override { return Key; }
+    bool LayoutTabShown() const override { return LayoutTab; }
+    bool KeyChangePending() const override { return Pending; }
+    void SetKeyChangePending(bool pending) override { Pending = pending; }
+    bool AcceptKeyChange() override
+    {
+        ++KeyChangesAccepted;
+        Pending = false;
+        DeselectKey();
+        return true;
+    }
+    void SetLayoutChanged() override { ++LayoutChanges; }
+    void UpdateMacroInfo() override { ++InfoUpdates; }
+    void RedrawSelectedKey() override { ++Redraws; }
+    void DeselectKey() override
+    {
+        ++Deselects;
+        Key = nullptr;
+        if (OnDeselect)
+            OnDeselect();
+    }
+    void ResetHookKeys() override { ++HookResets; }
+    int ProfileNumber() const override { return Profile; }
+    QRect KeyboardArea() const override { return QRect(0, 0, 1200, 300); }
+    void MacroEditorShown(bool) override {}
+};
+
+// Records every message and answers from a script (OK when the script is empty).
+struct TMessages {
+    QVector<TUserDialogRequest> Requests;
+    QQueue<int> Answers;
+
+    void Install()
+    {
+        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+            Requests.append(request);
+            return Answers.isEmpty() ? 1 : Answers.dequeue();
+        });
+    }
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (const TUserDialogRequest& request : Requests)
+            titles << request.Title;
+        return titles;
+    }
+    QString LastText() const { return Requests.isEmpty() ? QString() : Requests.last().Message; }
+};
+
+inline constexpr int CapsCode = 20;
+inline constexpr int CapsPosition = 53;
+inline constexpr int LeftShiftPosition = 69;
+
+// The file tokens of a macro's items, each with its modifier state after a colon when it has one.
+inline QStringList Items(const TKeyList* macro)
+{
+    QStringList items;
+    for (int i = 0; macro && i < macro->Count(); ++i) {
+        const TKey* item = macro->Items(i);
+        items << (item->ModifierState.isEmpty() ? item->FileToken
+                                                : item->FileToken + u':' + item->ModifierState);
+    }
+    return items;
+}
+
+class TMacroEditorFixture {
+public:
+    TBaseKeyService Service;
+    TFileService Files;
+    TFakeMacroHost Host;
+    TMessages Messages;
+    std::unique_ptr<QWidget> Window;
+    TMacroEditor* Editor = nullptr;
+
+    TMacroEditorFixture()
+    {
+        Service.LoadKeyCatalogue();
+        Reset();
+    }
+    ~TMacroEditorFixture() { SetUserDialogAnswerer({}); }
+
+    void Reset()
+    {
+        Window.reset();
+        Host = TFakeMacroHost();
+        Service.LoadDefaultLayers(0);
+        Service.CurrentLayer = Service.LayerByIndex(0);
+        Service.ClearHeldModifiers();
+        Service.MacroBackup.reset();
+        Files.HideCopyMacroMsg = false;
+        Files.HideWindowsComboMsg = false;
+        Window = std::make_unique<QWidget>();
+        Window->resize(1300, 700);
+        Editor = new TMacroEditor(Service, Files, Host, Window.get());
+        Host.OnDeselect = [this] { Editor->SelectionChanged(); };
+        Messages = TMessages();
+        Messages.Install();
+    }
+
+    TKBKey* KeyOf(int code, int layer = 0) const { return Service.KeyInLayer(layer, code); }
+    TKBKey* Caps() const { return KeyOf(CapsCode); }
+
+    // Selects a key and opens the editor on it, as a click on the key with the panel open does.
+    void Open(TKBKey* key)
+    {
+        Host.Key = key;
+        Editor->SelectionChanged();
+        Editor->OpenMacroEditor();
+    }
+    void Record(int code, const QString& state = QString()) { Editor->HandleCapturedKey(code, state); }
+    void Record(const QString& token, const QString& state = QString())
+    {
+        Record(Service.CatalogueKeyByToken(token)->Code, state);
+    }
+    void Load(const QStringList& lines)
+    {
+        Service.ParseLayout(lines);
+        Service.CurrentLayer = Service.LayerByIndex(0);
+    }
+    // What the box should show for the key's shown macro.
+    QString ExpectedText() const
+    {
+        TKeysPos positions;
+        return TMacroTextBox::ShownText(Service.MacroText(Host.Key->CurrentMacro, positions));
+    }
+    TMacroTextBox* Box() const { return Editor->memoMacro; }
+};
+
+} // namespace quillmap::testing
