@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -466,18 +467,28 @@ void TFormMain::SetDemoControls()
         control->setEnabled(false);
 }
 
-void TFormMain::paintEvent(QPaintEvent*)
+void TFormMain::paintEvent(QPaintEvent* event)
 {
-    // The background picture: a quiet dark gradient, a darker title bar and a border.
+    // The background picture: a quiet dark gradient, a darker title bar and a border. Drawn once per
+    // size, since the lighting preview repaints the keyboard area many times a second.
+    const qreal ratio = devicePixelRatioF();
+    if (FBackground.isNull() || FBackground.size() != size() * ratio) {
+        FBackground = QPixmap(size() * ratio);
+        FBackground.setDevicePixelRatio(ratio);
+        QPainter background(&FBackground);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
+        gradient.setColorAt(1.0, QColor(ColourBackground));
+        background.fillRect(rect(), gradient);
+        background.fillRect(QRect(0, 0, width(), TitleBarHeight), QColor(0x14, 0x14, 0x14));
+        background.fillRect(QRect(0, TitleBarHeight, width(), 1), QColor(ColourDimmed));
+        background.setPen(QColor(ColourBorder));
+        background.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
-    gradient.setColorAt(1.0, QColor(ColourBackground));
-    painter.fillRect(rect(), gradient);
-    painter.fillRect(QRect(0, 0, width(), TitleBarHeight), QColor(0x14, 0x14, 0x14));
-    painter.fillRect(QRect(0, TitleBarHeight, width(), 1), QColor(ColourDimmed));
-    painter.setPen(QColor(ColourBorder));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect dirty = event->rect();
+    painter.drawPixmap(dirty, FBackground,
+                       QRectF(dirty.topLeft() * ratio, QSizeF(dirty.size()) * ratio).toRect());
 
     // The start-up benchmark measures the time to this first paint.
     static const bool exitAfterPaint = qEnvironmentVariable("QUILLMAP_EXIT_AFTER_PAINT") == u"1";

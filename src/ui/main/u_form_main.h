@@ -229,6 +229,7 @@ private:
     QPoint FWindowStart;
     bool FDragging = false;
     QRect FNormalGeometry;
+    QPixmap FBackground;
     QString FFileNotices[2];
 };
 

@@ -69,11 +69,23 @@ void TLabelBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (FBackColor != NoColour) {
-        QColor fill = ColourFromRgbInt(FBackColor);
-        fill.setAlpha(FOpaque ? 255 : FTransparency);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(path, fill);
+        // The preview fades the same colour in and out many times a second: the rounded fill is drawn
+        // once per colour and size, and blended at the wanted transparency.
+        const qreal ratio = devicePixelRatioF();
+        if (FFillCache.isNull() || FFillColour != FBackColor || FFillCache.size() != size() * ratio) {
+            FFillCache = QPixmap(size() * ratio);
+            FFillCache.setDevicePixelRatio(ratio);
+            FFillCache.fill(Qt::transparent);
+            QPainter fill(&FFillCache);
+            fill.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 10, 10);
+            fill.fillPath(path, ColourFromRgbInt(FBackColor));
+            FFillColour = FBackColor;
+        }
+        painter.setOpacity(FOpaque ? 1.0 : FTransparency / 255.0);
+        painter.drawPixmap(0, 0, FFillCache);
+        painter.setOpacity(1.0);
     }
     if (FBorderStyle == TBorderStyle::Single && FBorderWidth > 0) {
         QPen pen(FBorderColor);

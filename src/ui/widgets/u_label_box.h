@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPixmap>
 
 namespace quillmap {
 
@@ -46,6 +47,8 @@ private:
     int FBorderWidth = 0;
     bool FOpaque = false;
     int FTransparency = 0;
+    QPixmap FFillCache;
+    int FFillColour = 0;
 };
 
 // An RGB integer colour as the program stores it (red in the low byte) as a QColor.
