@@ -215,7 +215,8 @@ private slots:
         QCOMPARE(Editor().KeyChangePending(), false);
         QCOMPARE(Form().LayoutChanged, true);
         QCOMPARE(RemapOf(KeyOf(0, CodeTab)), QStringLiteral("b"));
-        QCOMPARE(Form().RemapTotal, 3);
+        // The sample's remaps of Caps Lock, Left Win and the Fn layer's F7, and now Tab.
+        QCOMPARE(Form().RemapTotal, 4);
         QCOMPARE(BoxOf(CodeTab)->text(), QStringLiteral("B"));
     }
 
