@@ -171,16 +171,9 @@ TFormTapAndHold::TFormTapAndHold(const TBaseKeyService& service, QWidget* parent
         field->installEventFilter(this);
     connect(eTimingDelay, &QLineEdit::textChanged, this, &TFormTapAndHold::eTimingDelayChange);
 
-    btnCancel = new TPictureButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAccessibleName(QStringLiteral("Cancel"));
-    btnCancel->SetPicture(imgListTiming[0], imgListTiming[1]);
-    btnAccept = new TPictureButton(this);
-    btnAccept->setObjectName(QStringLiteral("btnAccept"));
-    btnAccept->setAccessibleName(QStringLiteral("Accept"));
-    btnAccept->SetPicture(imgListTiming[2], imgListTiming[3]);
-    btnCancel->setGeometry(DesignWidth / 2 - 56, DesignHeight - 58, 46, 46);
-    btnAccept->setGeometry(DesignWidth / 2 + 10, DesignHeight - 58, 46, 46);
+    const TAcceptCancelButtons buttons = MakeAcceptCancelButtons(this, imgListTiming, DesignHeight - 58);
+    btnCancel = buttons.Cancel;
+    btnAccept = buttons.Accept;
     connect(btnCancel, &TPictureButton::clicked, this, &TFormTapAndHold::btnCancelClick);
     connect(btnAccept, &TPictureButton::clicked, this, &TFormTapAndHold::btnAcceptClick);
     FormCreate();

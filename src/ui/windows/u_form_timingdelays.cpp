@@ -140,16 +140,9 @@ TFormTimingDelays::TFormTimingDelays(QWidget* parent)
     eCustomDelay->installEventFilter(this);
     connect(eCustomDelay, &QLineEdit::textChanged, this, &TFormTimingDelays::eCustomDelayChange);
 
-    btnCancel = new TPictureButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAccessibleName(QStringLiteral("Cancel"));
-    btnCancel->SetPicture(imgListTiming[0], imgListTiming[1]);
-    btnAccept = new TPictureButton(this);
-    btnAccept->setObjectName(QStringLiteral("btnAccept"));
-    btnAccept->setAccessibleName(QStringLiteral("Accept"));
-    btnAccept->SetPicture(imgListTiming[2], imgListTiming[3]);
-    btnCancel->setGeometry(DesignWidth / 2 - 56, DesignHeight - 56, 46, 46);
-    btnAccept->setGeometry(DesignWidth / 2 + 10, DesignHeight - 56, 46, 46);
+    const TAcceptCancelButtons buttons = MakeAcceptCancelButtons(this, imgListTiming, DesignHeight - 56);
+    btnCancel = buttons.Cancel;
+    btnAccept = buttons.Accept;
     connect(btnCancel, &TPictureButton::clicked, this, &TFormTimingDelays::btnCancelClick);
     connect(btnAccept, &TPictureButton::clicked, this, &TFormTimingDelays::btnAcceptClick);
     FormCreate();

@@ -49,4 +49,21 @@ int ShowMessageOverWindow(const QString& title, const QString& message, int kind
     return result;
 }
 
+TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top)
+{
+    TAcceptCancelButtons buttons;
+    buttons.Cancel = new TPictureButton(parent);
+    buttons.Cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons.Cancel->setAccessibleName(QStringLiteral("Cancel"));
+    buttons.Cancel->SetPicture(pictures[0], pictures[1]);
+    buttons.Accept = new TPictureButton(parent);
+    buttons.Accept->setObjectName(QStringLiteral("btnAccept"));
+    buttons.Accept->setAccessibleName(QStringLiteral("Accept"));
+    buttons.Accept->SetPicture(pictures[2], pictures[3]);
+    const int middle = parent->width() / 2;
+    buttons.Cancel->setGeometry(middle - 56, top, 46, 46);
+    buttons.Accept->setGeometry(middle + 10, top, 46, 46);
+    return buttons;
+}
+
 } // namespace quillmap

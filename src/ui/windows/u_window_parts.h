@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -14,6 +16,14 @@ inline constexpr int DialogButtonHeight = 32;
 // Tahoma caption, the message dialog's colours. Its accessible name is its caption.
 TPictureButton* MakeDialogButton(const QString& caption, const QString& name, int width, int height,
                                  int fontPixels, QWidget* parent);
+
+// The round Cancel and Accept picture buttons of the small dialogs, side by side at the bottom centre;
+// pictures holds Cancel's normal and hover pictures, then Accept's.
+struct TAcceptCancelButtons {
+    TPictureButton* Cancel = nullptr;
+    TPictureButton* Accept = nullptr;
+};
+TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top);
 
 // Keeps the keyboard hook passing keys on while a window is open, and puts the flag back as it
 // was when the window closes: a window opened over another (the update check over the intro)
