@@ -6,8 +6,6 @@
 #include "ui/layout/u_presets.h"
 #include "ui/main/u_user_dialog.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -44,52 +42,12 @@ public:
 } // namespace
 
 TActionListBox::TActionListBox(QWidget* parent)
-    : QListWidget(parent)
+    : TPopupListBox(parent)
 {
     setObjectName(QStringLiteral("lbMenu"));
     setItemDelegate(new TActionItemDelegate(this));
-    setMouseTracking(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setStyleSheet(QStringLiteral("QListWidget { background: %1; border: none; }").arg(ColourBackground));
-}
-
-void TActionListBox::mouseMoveEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        setCurrentRow(index.row());
-}
-
-void TActionListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()) {
-        setCurrentRow(index.row());
-        emit ItemClicked(index.row());
-    }
-}
-
-void TActionListBox::leaveEvent(QEvent* event)
-{
-    QListWidget::leaveEvent(event);
-    emit PointerLeft();
-}
-
-void TActionListBox::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit ItemClicked(currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        emit PointerLeft();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
 }
 
 TActionList::TActionList(QWidget* parent)

@@ -2,6 +2,8 @@
 
 #include "ui/layout/u_action_tables.h"
 
+#include "ui/widgets/u_popup_list_box.h"
+
 #include <QListWidget>
 #include <QObject>
 #include <QWidget>
@@ -15,24 +17,13 @@ class TBaseKeyService;
 class TFileService;
 class TFormMain;
 
-// The list inside a pop-up panel: owner-drawn rows, the row under the pointer is the selected
-// one, leaving the list or pressing Esc closes it, a click or Enter chooses the row.
-class TActionListBox : public QListWidget {
+// The list inside a pop-up panel of actions: 19-pixel rows in the action lists' look.
+class TActionListBox : public TPopupListBox {
     Q_OBJECT
 public:
     static constexpr int ItemHeight = 19;
 
     explicit TActionListBox(QWidget* parent = nullptr);
-
-signals:
-    void ItemClicked(int row);
-    void PointerLeft();
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // One pop-up list of actions: the panel and its list, used for every list of the action panel.

@@ -2,8 +2,6 @@
 
 #include "session/u_const.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -38,55 +36,15 @@ public:
 } // namespace
 
 TProfileList::TProfileList(QWidget* parent)
-    : QListWidget(parent)
+    : TPopupListBox(parent)
 {
     setObjectName(QStringLiteral("lbProfile"));
     setAccessibleName(QStringLiteral("Profiles"));
     setItemDelegate(new TProfileItemDelegate(this));
-    setMouseTracking(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setStyleSheet(QStringLiteral("QListWidget { background: %1; border: 1px solid %2; }")
                       .arg(ColourPanel, ColourDimmed));
     for (int n = 1; n <= 9; ++n)
         addItem(QStringLiteral("PROFILE %1").arg(n));
-}
-
-void TProfileList::mouseMoveEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        setCurrentRow(index.row());
-}
-
-void TProfileList::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()) {
-        setCurrentRow(index.row());
-        emit ItemClicked(index.row());
-    }
-}
-
-void TProfileList::leaveEvent(QEvent* event)
-{
-    QListWidget::leaveEvent(event);
-    emit PointerLeft();
-}
-
-void TProfileList::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit ItemClicked(currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        emit PointerLeft();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
 }
 
 } // namespace quillmap
