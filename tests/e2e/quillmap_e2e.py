@@ -131,6 +131,20 @@ class Program:
                 child.wait()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
+    def expect_file(self, relative, expected):
+        """Waits until the file on the v-Drive copy holds exactly the expected bytes."""
+        path = self.path(relative)
+
+        def matches():
+            with open(path, "rb") as file:
+                return file.read() == expected
+
+        try:
+            poll(relative + " to be saved", matches, timeout=10)
+        except WalkFailed:
+            with open(path, "rb") as file:
+                raise WalkFailed("%s holds %r, expected %r" % (relative, file.read(), expected))
+
     # ---- finding controls
 
     def find(self, name, role=None, root=None):

@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from quillmap_e2e import WalkFailed, poll, run
+from quillmap_e2e import poll, run
 
 EXPECTED = (b"[esc]>[kpent]\r\n"
             b"[del]>[prnt]\r\n"
@@ -58,17 +58,7 @@ def walk(program):
     confirm(done)
 
     program.click(program.control("Save changes to Profile"))
-    layout = program.path("layouts/layout1.txt")
-
-    def saved():
-        with open(layout, "rb") as file:
-            return file.read() == EXPECTED
-
-    try:
-        poll("the saved layout file", saved, timeout=10)
-    except WalkFailed:
-        with open(layout, "rb") as file:
-            raise WalkFailed("layout1.txt holds %r, expected %r" % (file.read(), EXPECTED))
+    program.expect_file("layouts/layout1.txt", EXPECTED)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from quillmap_e2e import WalkFailed, poll, run, xdotool
+from quillmap_e2e import poll, run, xdotool
 
 EXPECTED = (b"[star]>[255][128][0][spd5]\r\n"
             b"[mono]>[0][0][64]\r\n"
@@ -38,17 +38,7 @@ def walk(program):
     program.click(program.control("Esc", pyatspi.ROLE_LABEL))
 
     program.click(program.control("Save changes to Profile"))
-    lighting = program.path("lighting/led1.txt")
-
-    def saved():
-        with open(lighting, "rb") as file:
-            return file.read() == EXPECTED
-
-    try:
-        poll("the saved lighting file", saved, timeout=10)
-    except WalkFailed:
-        with open(lighting, "rb") as file:
-            raise WalkFailed("led1.txt holds %r, expected %r" % (file.read(), EXPECTED))
+    program.expect_file("lighting/led1.txt", EXPECTED)
 
 
 if __name__ == "__main__":

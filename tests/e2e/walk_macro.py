@@ -7,7 +7,7 @@ import sys
 
 import pyatspi
 
-from quillmap_e2e import WalkFailed, poll, run, xdotool
+from quillmap_e2e import poll, run, xdotool
 
 EXPECTED = (b"{F1}>{s5}{x1}{-lctrl}{c}{+lctrl}{h}{i}{lmous}{d125}{lmous}{d040}\r\n"
             b"[caps]>[F5][t&h180][lctrl]\r\n"
@@ -90,17 +90,7 @@ def walk(program):
     poll("Caps Lock to be deselected", lambda: not program.enabled(done))
 
     program.click(program.control("Save changes to Profile"))
-    layout = program.path("layouts/layout1.txt")
-
-    def saved():
-        with open(layout, "rb") as file:
-            return file.read() == EXPECTED
-
-    try:
-        poll("the saved layout file", saved, timeout=10)
-    except WalkFailed:
-        with open(layout, "rb") as file:
-            raise WalkFailed("layout1.txt holds %r, expected %r" % (file.read(), EXPECTED))
+    program.expect_file("layouts/layout1.txt", EXPECTED)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import sys
 
 import pyatspi
 
-from quillmap_e2e import WalkFailed, poll, run
+from quillmap_e2e import poll, run
 
 EXPECTED_SETTINGS = (b"startup_file=layout1.txt\r\nled_mode=led1.txt\r\nmacro_speed=0\r\n"
                      b"status_play_speed=3\r\nv_drive=auto\r\ngame_mode=ON\r\nprogram_key_lock=OFF\r\n"
@@ -24,18 +24,6 @@ def expected_layout():
     return "".join(line + "\r\n" for line in lines).encode("latin-1")
 
 
-def wait_for_file(path, expected, what):
-    def matches():
-        with open(path, "rb") as file:
-            return file.read() == expected
-
-    try:
-        poll(what, matches, timeout=10)
-    except WalkFailed:
-        with open(path, "rb") as file:
-            raise WalkFailed("%s holds %r, expected %r" % (path, file.read(), expected))
-
-
 def walk(program):
     # The settings window is modal: its controls are found among all of the program's windows.
     def in_window(name, role=None):
@@ -49,7 +37,7 @@ def walk(program):
     program.click(game_mode)
     poll("Game Mode to be on", lambda: program.checked(game_mode))
     program.click(in_window("Save Global Keyboard Settings"))
-    wait_for_file(program.path("settings/kbd_settings.txt"), EXPECTED_SETTINGS, "the saved settings")
+    program.expect_file("settings/kbd_settings.txt", EXPECTED_SETTINGS)
     poll("the settings window to close",
          lambda: program.find("Save Global Keyboard Settings", root=program.app) is None)
 
@@ -59,7 +47,7 @@ def walk(program):
     program.click(in_window("Top Layer"))
     poll("the layer question to close", lambda: program.find("Top Layer", root=program.app) is None)
     program.click(program.control("Save changes to Profile"))
-    wait_for_file(program.path("layouts/layout1.txt"), expected_layout(), "the saved layout file")
+    program.expect_file("layouts/layout1.txt", expected_layout())
 
 
 if __name__ == "__main__":
