@@ -26,6 +26,47 @@ namespace {
 
 using E = LightingEffect;
 
+// Where each effect keeps its effect colour and its base colour; none for the other effects.
+TEffectEditor::TColourSetter EffectColourSetter(int effect)
+{
+    switch (effect) {
+    case E::Monochrome:
+        return &TBaseKeyService::SetMonoColour;
+    case E::Reactive:
+        return &TBaseKeyService::SetReactiveColour;
+    case E::Starlight:
+        return &TBaseKeyService::SetStarColour;
+    case E::Rebound:
+        return &TBaseKeyService::SetReboundColour;
+    case E::Ripple:
+        return &TBaseKeyService::SetRippleColour;
+    case E::Loop:
+        return &TBaseKeyService::SetLoopColour;
+    case E::Rain:
+        return &TBaseKeyService::SetRainColour;
+    default:
+        return nullptr;
+    }
+}
+
+TEffectEditor::TColourSetter BaseColourSetter(int effect)
+{
+    switch (effect) {
+    case E::Reactive:
+        return &TBaseKeyService::SetReactiveBase;
+    case E::Starlight:
+        return &TBaseKeyService::SetStarBase;
+    case E::Rebound:
+        return &TBaseKeyService::SetReboundBase;
+    case E::Loop:
+        return &TBaseKeyService::SetLoopBase;
+    case E::Rain:
+        return &TBaseKeyService::SetRainBase;
+    default:
+        return nullptr;
+    }
+}
+
 // Key positions of the zones 1..7; zone 0 is every key of the layer.
 QVector<int> ZonePositions(int zone)
 {
@@ -349,38 +390,8 @@ void TEffectEditor::SetEffectColor(int colour)
 {
     ringGuard = true;
     pnlEffectColor->ShowColour(colour);
-    if (!lightingLoading && !effectBusy) {
-        bool stored = true;
-        switch (FService.Effect()) {
-        case E::Monochrome:
-            FService.SetMonoColour(colour);
-            break;
-        case E::Reactive:
-            FService.SetReactiveColour(colour);
-            break;
-        case E::Starlight:
-            FService.SetStarColour(colour);
-            break;
-        case E::Rebound:
-            FService.SetReboundColour(colour);
-            break;
-        case E::Ripple:
-            FService.SetRippleColour(colour);
-            break;
-        case E::Loop:
-            FService.SetLoopColour(colour);
-            break;
-        case E::Rain:
-            FService.SetRainColour(colour);
-            break;
-        default:
-            // Under Marlowind and Breathe the colour only paints keys.
-            stored = false;
-            break;
-        }
-        if (stored)
-            MarkChanged();
-    }
+    // Under Marlowind and Breathe the colour only paints keys.
+    StoreColour(EffectColourSetter(FService.Effect()), colour);
     ringGuard = false;
 }
 
@@ -388,32 +399,16 @@ void TEffectEditor::SetBaseColor(int colour)
 {
     baseRingGuard = true;
     pnlBaseColor->ShowColour(colour);
-    if (!lightingLoading && !effectBusy) {
-        bool stored = true;
-        switch (FService.Effect()) {
-        case E::Reactive:
-            FService.SetReactiveBase(colour);
-            break;
-        case E::Starlight:
-            FService.SetStarBase(colour);
-            break;
-        case E::Rebound:
-            FService.SetReboundBase(colour);
-            break;
-        case E::Loop:
-            FService.SetLoopBase(colour);
-            break;
-        case E::Rain:
-            FService.SetRainBase(colour);
-            break;
-        default:
-            stored = false;
-            break;
-        }
-        if (stored)
-            MarkChanged();
-    }
+    StoreColour(BaseColourSetter(FService.Effect()), colour);
     baseRingGuard = false;
+}
+
+void TEffectEditor::StoreColour(TColourSetter setter, int colour)
+{
+    if (lightingLoading || effectBusy || !setter)
+        return;
+    (FService.*setter)(colour);
+    MarkChanged();
 }
 
 void TEffectEditor::ColourPanelChosen(TColourPanel* panel, int colour)

@@ -38,6 +38,9 @@ struct TEffectEditorPlaces {
 class TEffectEditor : public QObject {
     Q_OBJECT
 public:
+    // A setter of the key service for one of the shown lighting's colours.
+    using TColourSetter = void (TBaseKeyService::*)(int);
+
     TEffectEditor(TBaseKeyService& service, TFileService& files, const QVector<TLabelBox*>& keyBoxes,
                   const TEffectEditorPlaces& places, QObject* parent = nullptr);
     ~TEffectEditor() override;
@@ -118,6 +121,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void StoreColour(TColourSetter setter, int colour);
     void BuildPanels();
     QWidget* MakePanel(const QString& name, const QString& caption, const QString& hint);
     void MarkChanged() { emit LightingChanged(); }
