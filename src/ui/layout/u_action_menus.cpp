@@ -5,6 +5,7 @@
 #include "session/u_file_service.h"
 #include "ui/layout/u_presets.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -26,16 +27,16 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, QColor(selected ? ColourDimmed : ColourBackground));
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(13);
+        font.setPixelSize(ScaledPixels(option.widget, 13));
         painter->setFont(font);
         painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));
-        painter->drawText(option.rect.adjusted(10, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(option.rect.adjusted(ScaledPixels(option.widget, 10), 0, -4, 0),
+                          Qt::AlignVCenter | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {0, TActionListBox::ItemHeight};
+        return {0, ScaledPixels(option.widget, TActionListBox::ItemHeight)};
     }
 };
 
@@ -55,6 +56,7 @@ TActionList::TActionList(QWidget* parent)
 {
     setObjectName(QStringLiteral("pnlMenu"));
     lbMenu = new TActionListBox(this);
+    MarkPlacedByParent(lbMenu);
     hide();
 }
 
@@ -103,7 +105,8 @@ void TActionList::paintEvent(QPaintEvent*)
 void TActionList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    lbMenu->setGeometry(1, Padding / 2, width() - 2, Count() * TActionListBox::ItemHeight);
+    lbMenu->setGeometry(1, ScaledPixels(this, Padding / 2), width() - 2,
+                        Count() * ScaledPixels(this, TActionListBox::ItemHeight));
 }
 
 TActionMenus::TActionMenus(TActionMenusHost& host, TBaseKeyService& service, const TFileService& files,
@@ -165,10 +168,11 @@ void TActionMenus::OpenActionList(TActionListId list, QWidget* label)
         return;
     QRect anchor;
     if (label)
-        anchor = QRect(label->mapTo(FWindow, QPoint(0, 0)), label->size());
+        anchor = ToDesign(FWindow, QRect(label->mapTo(FWindow, QPoint(0, 0)), label->size()));
     pnlMenu->PlaceUnder(anchor);
     // A list that would run off the window's bottom edge opens upwards, so every row stays reachable.
-    if (pnlMenu->geometry().bottom() >= FWindow->height() && anchor.top() >= pnlMenu->height())
+    const QRect placed = DesignGeometry(pnlMenu);
+    if (placed.bottom() >= DesignGeometry(FWindow).height() && anchor.top() >= placed.height())
         pnlMenu->PlaceAbove(anchor);
     pnlMenu->lbMenu->setAccessibleName(label ? label->accessibleName() : QString());
     pnlMenu->lbMenu->setCurrentRow(-1);

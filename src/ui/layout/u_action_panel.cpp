@@ -1,6 +1,7 @@
 #include "ui/layout/u_action_panel.h"
 
 #include "session/u_const.h"
+#include "ui/main/u_window_scale.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -101,6 +102,8 @@ TActionPanel::TActionPanel(QWidget* parent)
         const QString pictureHint = entry.PictureHint ? QString::fromLatin1(entry.PictureHint) : hint;
         picture->setToolTip(pictureHint);
         auto* label = new QLabel(QString::fromLatin1(entry.Caption), picture);
+        MarkPlacedByParent(picture);
+        MarkPlacedByParent(label);
         label->setObjectName(QString::fromLatin1(entry.Label));
         label->setToolTip(hint);
         label->setFont(font);
@@ -147,7 +150,8 @@ TMenuAction* TActionPanel::ActionNamed(const QString& labelName)
 void TActionPanel::FitRows()
 {
     const int count = int(FActions.size());
-    const int rowHeight = count > 0 && height() > 0 ? qMin(RowHeight, height() / count) : RowHeight;
+    const int scaledRow = ScaledPixels(this, RowHeight);
+    const int rowHeight = count > 0 && height() > 0 ? qMin(scaledRow, height() / count) : scaledRow;
     int top = 0;
     for (TMenuAction& action : FActions) {
         action.Picture->setGeometry(0, top, width(), rowHeight);

@@ -10,6 +10,7 @@
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_keyboard_picture.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
@@ -138,22 +139,24 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
                 box->SetBorderWidth(3);
         }
     } else {
-        size = box->font().pointSize();
+        size = DesignFont(box).pointSize();
         face = box->font().family();
     }
     if (box == FSelectedBox && !ignoreSelection) {
         box->SetBorderColor(Qt::white);
         box->SetBorderStyle(TLabelBox::TBorderStyle::Single);
     }
-    QFont font = box->font();
+    // Sizes are the design's; the window's scale is applied to them when the font is set.
+    const QFont current = DesignFont(box);
+    QFont font = current;
     font.setFamily(face.isEmpty() ? CaptionFont : face);
     if (size == PictographCaptionSize)
-        font.setPixelSize(qMax(8, box->height() / 2));
+        font.setPixelSize(qMax(8, DesignGeometry(box).height() / 2));
     else
         font.setPointSize(size > 0 ? size : DefaultCaptionSize);
     font.setBold(font.family() != SymbolFont);
     // Redrawing the keyboard touches 95 boxes: only what changed is set, each set costs a relayout.
-    if (font != box->font())
+    if (font != current)
         box->setFont(font);
     if (box->palette().color(QPalette::WindowText) != fontColour) {
         QPalette palette = box->palette();

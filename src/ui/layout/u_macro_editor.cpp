@@ -6,6 +6,7 @@
 #include "session/u_file_service.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
@@ -473,7 +474,7 @@ void TMacroEditor::OpenMacroEditor()
         FHost.MacroEditorShown(true);
         SetWindowsCombination(false);
         const QRect keyboard = FHost.KeyboardArea();
-        move(keyboard.right() + 1 - width(), keyboard.bottom() + 1 + PanelGap);
+        move(keyboard.right() + 1 - DesignGeometry(this).width(), keyboard.bottom() + 1 + PanelGap);
         show();
         raise();
         if (key && !key->HasTapHold)

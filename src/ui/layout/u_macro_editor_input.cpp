@@ -8,6 +8,7 @@
 #include "ui/layout/u_action_tables.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_timingdelays.h"
@@ -243,9 +244,9 @@ void TMacroEditor::ShowMacroMenu(TPictureButton* button)
         return;
     const int height = lbMenuMacro->count() * TProfileList::ItemHeight + MenuPadding;
     QWidget* host = pnlMenuMacro->parentWidget();
-    const QPoint anchor = button->mapTo(host, QPoint(0, 0));
+    const QPoint anchor = ToDesign(host, QRect(button->mapTo(host, QPoint(0, 0)), button->size())).topLeft();
     pnlMenuMacro->setGeometry(anchor.x(), anchor.y() - height, 180, height);
-    lbMenuMacro->setGeometry(pnlMenuMacro->rect());
+    lbMenuMacro->setGeometry(0, 0, 180, height);
     pnlMenuMacro->show();
     pnlMenuMacro->raise();
 }

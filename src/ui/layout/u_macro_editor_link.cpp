@@ -6,6 +6,7 @@
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_key_hook.h"
 #include "ui/main/u_keyboard_picture.h"
+#include "ui/main/u_window_scale.h"
 
 #include <QLabel>
 
@@ -76,7 +77,7 @@ int TMacroEditorLink::ProfileNumber() const
 
 QRect TMacroEditorLink::KeyboardArea() const
 {
-    return FForm.imgKeyboardBack->geometry();
+    return DesignGeometry(FForm.imgKeyboardBack);
 }
 
 void TMacroEditorLink::MacroEditorShown(bool open)

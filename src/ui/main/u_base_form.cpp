@@ -1,6 +1,7 @@
 #include "ui/main/u_base_form.h"
 
 #include "session/u_const.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"
 
@@ -60,6 +61,11 @@ TBaseForm::TBaseForm(QWidget* parent)
     lineBorderLeft->setObjectName(QStringLiteral("lineBorderLeft"));
     lineBorderRight = new TBorderLine(Qt::Vertical, this);
     lineBorderRight->setObjectName(QStringLiteral("lineBorderRight"));
+    // The frame follows the window's actual size; the scaler places everything else.
+    for (QWidget* part : std::initializer_list<QWidget*>{btnClose, lblTitle, lineBorderTop, lineBorderBottom,
+                                                         lineBorderLeft, lineBorderRight})
+        MarkPlacedByParent(part);
+    FScaler = new TWindowScaler(this, size(), true);
 
     FormResize();
 }
@@ -124,9 +130,10 @@ void TBaseForm::FormResize()
     const int w = width();
     const int h = height();
     const int line = lineBorderTop->LineWidth();
-    btnClose->move(w - CloseButtonSize - line, TitleLineTop);
-    lblTitle->setGeometry(btnClose->width(), TitleLineTop, qMax(0, w - 2 * btnClose->width()),
-                          CloseButtonSize);
+    const int closeSize = ScaledPixels(this, CloseButtonSize);
+    const int titleTop = ScaledPixels(this, TitleLineTop);
+    btnClose->setGeometry(w - closeSize - line, titleTop, closeSize, closeSize);
+    lblTitle->setGeometry(closeSize, titleTop, qMax(0, w - 2 * closeSize), closeSize);
     lineBorderTop->setGeometry(0, 0, w, line);
     lineBorderBottom->setGeometry(0, h - line, w, line);
     lineBorderLeft->setGeometry(0, 0, line, h);
@@ -148,6 +155,11 @@ void TBaseForm::showEvent(QShowEvent* event)
     // Placed once, when first shown; afterwards the user may have dragged it elsewhere.
     if (!FPlaced && !event->spontaneous()) {
         FPlaced = true;
+        // A window larger than the screen's work area is scaled down to fit it.
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            FScaler->SetScale(
+                ChooseWindowScale(DesignGeometry(this).size(), screen->availableGeometry().size(), false));
         CentreWindow();
     }
     QDialog::showEvent(event);
@@ -163,7 +175,7 @@ void TBaseForm::keyPressEvent(QKeyEvent* event)
 
 bool TBaseForm::InTitleLine(const QPoint& position) const
 {
-    return position.y() < TitleLineTop + CloseButtonSize;
+    return position.y() < ScaledPixels(this, TitleLineTop + CloseButtonSize);
 }
 
 void TBaseForm::mousePressEvent(QMouseEvent* event)

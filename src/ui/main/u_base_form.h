@@ -8,6 +8,8 @@ class QLabel;
 
 namespace quillmap {
 
+class TWindowScaler;
+
 class TBorderLine;
 class TPictureButton;
 
@@ -76,6 +78,7 @@ private:
     QPoint FDragOffset;
     bool FDragging = false;
     bool FPlaced = false;
+    TWindowScaler* FScaler = nullptr;
 };
 
 } // namespace quillmap

@@ -17,18 +17,22 @@
 #include "ui/main/u_keyboard_picture.h"
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_button.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,6 +94,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double factor = WindowScale(this);
+        p.scale(factor, factor);
         const QRectF cap(16, 9, 22, 22);
         p.setPen(QPen(QColor(ColourHighlight), 2));
         p.setBrush(Qt::NoBrush);
@@ -107,8 +113,42 @@ protected:
         font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         p.setFont(font);
         p.setPen(QColor(ColourText));
-        p.drawText(QRectF(48, 0, width() - 48, height()), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(QRectF(48, 0, 190 - 48, TitleBarHeight), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("QUILLMAP"));
+    }
+};
+
+// The line names the keyboard's Quillmap key twice; the key's picture is drawn into the gaps the
+// text leaves for it, at the size of the line's font.
+class TBottomLine : public QLabel {
+public:
+    TBottomLine(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        const QFontMetrics metrics(font());
+        const QString caption = text();
+        const QString gap(6, QLatin1Char(' '));
+        const QRect area = contentsRect();
+        const int side = metrics.ascent() + metrics.descent() / 2;
+        const int textLeft = area.left() + (area.width() - metrics.horizontalAdvance(caption)) / 2;
+        const QPixmap key = SvgPixmap(QStringLiteral(":/quillmap_key.svg"), QSize(side, side));
+        QPainter painter(this);
+        qsizetype from = 0;
+        for (int k = 0; k < 2; ++k) {
+            const qsizetype open = caption.indexOf(QLatin1Char('(') + gap, from);
+            if (open < 0)
+                break;
+            const int left = textLeft + metrics.horizontalAdvance(caption.left(open + 1));
+            painter.drawPixmap(left + (metrics.horizontalAdvance(gap) - side) / 2,
+                               area.top() + (area.height() - side) / 2, key);
+            from = open + 1;
+        }
     }
 };
 
@@ -160,6 +200,14 @@ TFormMain::TFormMain(QWidget* parent)
     WatchFirstActivation();
 
     BuildLightingEditor();
+    // Everything is built in design coordinates; from here on the scaler fits them to the screen.
+    FScaler = new TWindowScaler(this, QSize(FormWidth, FormHeight), false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        PlaceOnScreen(
+            area,
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FScaler->ScaledSize(), area).topLeft());
+    }
     StartSession();
 }
 
@@ -391,35 +439,18 @@ void TFormMain::BuildLowerBand()
     lblFileNotice->hide();
 
     // The bottom line, with the keyboard's Quillmap key drawn into the two gaps.
-    lblBottomInfo =
-        new QLabel(QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh (      "
-                                  "+ Profile) or disconnect v-Drive (      + F8) to implement."),
-                   this);
+    lblBottomInfo = new TBottomLine(
+        QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh (      "
+                       "+ Profile) or disconnect v-Drive (      + F8) to implement."),
+        this);
     lblBottomInfo->setObjectName(QStringLiteral("lblBottomInfo"));
     lblBottomInfo->setAccessibleName(
         QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh "
                        "(Quillmap + Profile) or disconnect v-Drive (Quillmap + F8) to "
                        "implement."));
     lblBottomInfo->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 13));
-    lblBottomInfo->adjustSize();
-    lblBottomInfo->move((FormWidth - lblBottomInfo->width()) / 2, FormHeight - 34);
-    const QFontMetrics metrics(lblBottomInfo->font());
-    const QString text = lblBottomInfo->text();
-    const QPixmap key = SvgPixmap(QStringLiteral(":/quillmap_key.svg"), QSize(16, 16));
-    int from = 0;
-    for (int gap = 0; gap < 2; ++gap) {
-        const int open = int(text.indexOf(QStringLiteral("(      "), from));
-        if (open < 0)
-            break;
-        const int gapLeft = metrics.horizontalAdvance(text.left(open + 1));
-        const int gapWidth = metrics.horizontalAdvance(QStringLiteral("      "));
-        auto* picture = new QLabel(this);
-        picture->setPixmap(key);
-        picture->setAccessibleName(QStringLiteral("Quillmap key"));
-        picture->setGeometry(lblBottomInfo->x() + gapLeft + (gapWidth - 16) / 2,
-                             lblBottomInfo->y() + (lblBottomInfo->height() - 16) / 2, 16, 16);
-        from = open + 1;
-    }
+    lblBottomInfo->setAlignment(Qt::AlignCenter);
+    lblBottomInfo->setGeometry(0, FormHeight - 36, FormWidth, 20);
 }
 
 void TFormMain::BuildMacroEditor()
@@ -469,21 +500,27 @@ void TFormMain::SetDemoControls()
 
 void TFormMain::paintEvent(QPaintEvent* event)
 {
-    // The background picture: a quiet dark gradient, a darker title bar and a border. Drawn once per
-    // size, since the lighting preview repaints the keyboard area many times a second.
+    // The background picture: a quiet dark gradient, a darker title bar and a border, drawn in
+    // design coordinates at the window's scale. Drawn once per size, since the lighting preview
+    // repaints the keyboard area many times a second.
     const qreal ratio = devicePixelRatioF();
     if (FBackground.isNull() || FBackground.size() != size() * ratio) {
         FBackground = QPixmap(size() * ratio);
         FBackground.setDevicePixelRatio(ratio);
         QPainter background(&FBackground);
-        QLinearGradient gradient(0, 0, 0, height());
+        background.fillRect(rect(), QColor(ColourBackground));
+        const QRect design(0, 0, FormWidth, FormHeight);
+        const double factor = WindowScale(this);
+        background.translate((width() - FormWidth * factor) / 2, (height() - FormHeight * factor) / 2);
+        background.scale(factor, factor);
+        QLinearGradient gradient(0, 0, 0, FormHeight);
         gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
         gradient.setColorAt(1.0, QColor(ColourBackground));
-        background.fillRect(rect(), gradient);
-        background.fillRect(QRect(0, 0, width(), TitleBarHeight), QColor(0x14, 0x14, 0x14));
-        background.fillRect(QRect(0, TitleBarHeight, width(), 1), QColor(ColourDimmed));
+        background.fillRect(design, gradient);
+        background.fillRect(QRect(0, 0, FormWidth, TitleBarHeight), QColor(0x14, 0x14, 0x14));
+        background.fillRect(QRect(0, TitleBarHeight, FormWidth, 1), QColor(ColourDimmed));
         background.setPen(QColor(ColourBorder));
-        background.drawRect(rect().adjusted(0, 0, -1, -1));
+        background.drawRect(design.adjusted(0, 0, -1, -1));
     }
     QPainter painter(this);
     const QRect dirty = event->rect();
@@ -494,13 +531,6 @@ void TFormMain::paintEvent(QPaintEvent* event)
     static const bool exitAfterPaint = qEnvironmentVariable("QUILLMAP_EXIT_AFTER_PAINT") == u"1";
     if (exitAfterPaint)
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TFormMain::resizeEvent(QResizeEvent* event)
-{
-    if (pnlTop)
-        pnlTop->setGeometry(0, 0, width(), TitleBarHeight);
-    QWidget::resizeEvent(event);
 }
 
 void TFormMain::mousePressEvent(QMouseEvent* event)

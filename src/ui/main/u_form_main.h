@@ -19,6 +19,7 @@ class TEffectEditor;
 class TFileService;
 class TKeyHook;
 class TKeyboardPicture;
+class TWindowScaler;
 class TLabelBox;
 class TLayoutEditor;
 class TMacroEditor;
@@ -195,7 +196,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -217,6 +217,7 @@ private:
     void RefreshMaximizeButton();
     void FitToScreen();
     void WatchScreen();
+    void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
     void TopMouseDown(const QPoint& globalPos);
     void TopMouseMove(const QPoint& globalPos);
     void FormClose(bool& accept);
@@ -229,6 +230,7 @@ private:
     QPoint FWindowStart;
     bool FDragging = false;
     QRect FNormalGeometry;
+    TWindowScaler* FScaler = nullptr;
     QPixmap FBackground;
     QString FFileNotices[2];
 };

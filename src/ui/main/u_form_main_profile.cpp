@@ -12,6 +12,7 @@
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
 
@@ -288,7 +289,8 @@ void TFormMain::btnSaveAsClick()
 void TFormMain::OpenProfileList(int mode, QWidget* anchor)
 {
     ProfileListMode = mode;
-    pnlSelectProfile->move(anchor->x(), anchor->y() + anchor->height());
+    const QRect place = DesignGeometry(anchor);
+    pnlSelectProfile->move(place.x(), place.y() + place.height());
     pnlSelectProfile->raise();
     pnlSelectProfile->show();
     lbProfile->setCurrentRow(-1);

@@ -2,6 +2,7 @@
 #include "ui/main/u_form_main.h"
 
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_window_button.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,28 +99,40 @@ void TFormMain::btnMaximizeClick()
     Maximized = !Maximized;
     if (Maximized) {
         FNormalGeometry = geometry();
-        setGeometry(area);
+        PlaceOnScreen(area, area.topLeft());
     } else {
         // Back to where it was, but never with the title bar off the work area.
-        const QRect normal =
-            FNormalGeometry.isValid()
-                ? FNormalGeometry
-                : QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(FormWidth, FormHeight), area);
-        setGeometry(KeepTitleBarOnScreen(normal, area));
+        PlaceOnScreen(area, FNormalGeometry.isValid() ? FNormalGeometry.topLeft() : area.topLeft());
     }
     setUpdatesEnabled(true);
     RefreshMaximizeButton();
 }
 
+void TFormMain::PlaceOnScreen(const QRect& area, const QPoint& topLeft)
+{
+    // Maximised, the window fills the work area and its design is scaled up to fit, centred;
+    // otherwise the design is scaled down only as far as the work area needs.
+    const QSize design(FormWidth, FormHeight);
+    const double factor = ChooseWindowScale(design, area.size(), Maximized);
+    if (Maximized) {
+        const QSize content(qRound(FormWidth * factor), qRound(FormHeight * factor));
+        FScaler->SetScale(
+            factor, QPoint((area.width() - content.width()) / 2, (area.height() - content.height()) / 2));
+        setGeometry(area);
+    } else {
+        FScaler->SetScale(factor);
+        setGeometry(KeepTitleBarOnScreen(QRect(topLeft, FScaler->ScaledSize()), area));
+    }
+    FBackground = QPixmap();
+    update();
+}
+
 void TFormMain::FitToScreen()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen || !FScaler)
         return;
-    if (Maximized)
-        setGeometry(screen->availableGeometry());
-    else
-        setGeometry(KeepTitleBarOnScreen(geometry(), screen->availableGeometry()));
+    PlaceOnScreen(screen->availableGeometry(), geometry().topLeft());
 }
 
 void TFormMain::WatchScreen()

@@ -1,6 +1,7 @@
 #include "ui/main/u_keyboard_picture.h"
 
 #include "ui/main/u_key_box_layout.h"
+#include "ui/main/u_window_scale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -53,7 +54,9 @@ void TKeyboardPicture::paintEvent(QPaintEvent*)
 void TKeyboardPicture::DrawPicture(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-pos());
+    const double factor = WindowScale(this);
+    painter.scale(factor, factor);
+    painter.translate(-DesignGeometry(this).topLeft());
 
     for (const bool left : {true, false}) {
         const QRectF module = ModuleRect(left);

@@ -1,6 +1,7 @@
 #include "ui/main/u_profile_list.h"
 
 #include "session/u_const.h"
+#include "ui/main/u_window_scale.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -19,17 +20,17 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, selected ? QColor(ColourDimmed) : QColor(ColourPanel));
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(15);
+        font.setPixelSize(ScaledPixels(option.widget, 15));
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));
-        painter->drawText(option.rect.adjusted(18, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(option.rect.adjusted(ScaledPixels(option.widget, 18), 0, 0, 0),
+                          Qt::AlignVCenter | Qt::AlignLeft, index.data(Qt::DisplayRole).toString());
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {0, TProfileList::ItemHeight};
+        return {0, ScaledPixels(option.widget, TProfileList::ItemHeight)};
     }
 };
 
