@@ -101,6 +101,8 @@ public:
     void lbProfileClick(int row);
     void TopMenuClick(int tab);
     void imgBackgroundClick();
+    // Sizes the window for a work area: scaled to fit it, or, maximised, to fill it.
+    void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
     TFileService* FileService() const { return FFileService.get(); }
@@ -217,7 +219,6 @@ private:
     void RefreshMaximizeButton();
     void FitToScreen();
     void WatchScreen();
-    void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
     void TopMouseDown(const QPoint& globalPos);
     void TopMouseMove(const QPoint& globalPos);
     void FormClose(bool& accept);
