@@ -142,6 +142,11 @@ void TBaseForm::FormResize()
         border->raise();
 }
 
+QSize TBaseForm::LayoutSize() const
+{
+    return DesignGeometry(this).size();
+}
+
 void TBaseForm::FormKeyDown(QKeyEvent*) {}
 
 void TBaseForm::resizeEvent(QResizeEvent* event)

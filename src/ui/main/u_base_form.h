@@ -60,6 +60,9 @@ public:
 protected:
     // Keeps the title between the close button's width on both sides and the frame on the edges.
     virtual void FormResize();
+    // The window's size in the design coordinates its controls are placed in, whatever scale
+    // the window is shown at.
+    QSize LayoutSize() const;
     // Gets every key the focused control leaves; accept the event to consume it.
     virtual void FormKeyDown(QKeyEvent* event);
     void btnCloseClick();

@@ -204,9 +204,8 @@ TFormMain::TFormMain(QWidget* parent)
     FScaler = new TWindowScaler(this, QSize(FormWidth, FormHeight), false);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        PlaceOnScreen(
-            area,
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FScaler->ScaledSize(), area).topLeft());
+        PlaceOnScreen(area, area.topLeft());
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area).topLeft());
     }
     StartSession();
 }
@@ -500,27 +499,25 @@ void TFormMain::SetDemoControls()
 
 void TFormMain::paintEvent(QPaintEvent* event)
 {
-    // The background picture: a quiet dark gradient, a darker title bar and a border, drawn in
-    // design coordinates at the window's scale. Drawn once per size, since the lighting preview
-    // repaints the keyboard area many times a second.
+    // The background picture: a quiet dark gradient, a darker title bar and a border. Drawn once
+    // per size, since the lighting preview repaints the keyboard area many times a second.
     const qreal ratio = devicePixelRatioF();
     if (FBackground.isNull() || FBackground.size() != size() * ratio) {
         FBackground = QPixmap(size() * ratio);
         FBackground.setDevicePixelRatio(ratio);
         QPainter background(&FBackground);
-        background.fillRect(rect(), QColor(ColourBackground));
-        const QRect design(0, 0, FormWidth, FormHeight);
+        // Maximised, the design is centred in the window; the title bar still runs along its top.
         const double factor = WindowScale(this);
-        background.translate((width() - FormWidth * factor) / 2, (height() - FormHeight * factor) / 2);
-        background.scale(factor, factor);
-        QLinearGradient gradient(0, 0, 0, FormHeight);
+        const int titleBottom =
+            (height() - qRound(FormHeight * factor)) / 2 + qRound(TitleBarHeight * factor);
+        QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
         gradient.setColorAt(1.0, QColor(ColourBackground));
-        background.fillRect(design, gradient);
-        background.fillRect(QRect(0, 0, FormWidth, TitleBarHeight), QColor(0x14, 0x14, 0x14));
-        background.fillRect(QRect(0, TitleBarHeight, FormWidth, 1), QColor(ColourDimmed));
+        background.fillRect(rect(), gradient);
+        background.fillRect(QRect(0, 0, width(), titleBottom), QColor(0x14, 0x14, 0x14));
+        background.fillRect(QRect(0, titleBottom, width(), 1), QColor(ColourDimmed));
         background.setPen(QColor(ColourBorder));
-        background.drawRect(design.adjusted(0, 0, -1, -1));
+        background.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     QPainter painter(this);
     const QRect dirty = event->rect();

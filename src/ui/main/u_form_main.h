@@ -200,6 +200,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -232,6 +233,7 @@ private:
     bool FDragging = false;
     QRect FNormalGeometry;
     TWindowScaler* FScaler = nullptr;
+    bool FWatchingWindowScreen = false;
     QPixmap FBackground;
     QString FFileNotices[2];
 };

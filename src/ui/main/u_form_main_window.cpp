@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -151,6 +152,17 @@ void TFormMain::RefreshMaximizeButton()
     btnMaximize->SetGlyph(Maximized ? TWindowButton::TGlyph::Restore : TWindowButton::TGlyph::Maximize);
     btnMaximize->setToolTip(Maximized ? QStringLiteral("Restore window") : QStringLiteral("Maximize"));
     btnMaximize->setAccessibleName(btnMaximize->toolTip());
+}
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    // Dragged onto another monitor, or left on the remaining one when its own is unplugged: the
+    // window takes the scale of the screen it is on now.
+    if (windowHandle() && !FWatchingWindowScreen) {
+        FWatchingWindowScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &TFormMain::FitToScreen);
+    }
+    QWidget::showEvent(event);
 }
 
 void TFormMain::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/main/u_key_hook.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 
 #include <QCheckBox>
@@ -360,7 +361,8 @@ void TFormUserDialog::FormResize()
     TBaseForm::FormResize();
     // The message area keeps its right margin when the width changes.
     if (lblMessage != nullptr)
-        lblMessage->resize(width() - (DesignWidth - MessageDesignWidth), lblMessage->height());
+        lblMessage->resize(DesignGeometry(this).width() - (DesignWidth - MessageDesignWidth),
+                           DesignGeometry(lblMessage).height());
 }
 
 void TFormUserDialog::FormKeyDown(QKeyEvent* event)

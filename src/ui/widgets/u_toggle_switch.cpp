@@ -46,7 +46,8 @@ void TToggleSwitch::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(knobX, track.top() + 3, knob, knob));
 
     QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
+    // The caption keeps its proportion to the switch at any window scale.
+    font.setPixelSize(qMax(6, qRound(height() * 13.0 / DesignHeight)));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);

@@ -14,7 +14,8 @@ public:
     void SetUncheckedText(const QString& text);
     QString CheckedText() const { return FCheckedText; }
     QString UncheckedText() const { return FUncheckedText; }
-    QSize sizeHint() const override { return {96, 30}; }
+    static constexpr int DesignHeight = 30;
+    QSize sizeHint() const override { return {96, DesignHeight}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_window_parts.h"
 
@@ -163,13 +164,13 @@ void TFormAbout::FormResize()
     TBaseForm::FormResize();
     if (btnWatchTutorial == nullptr)
         return;
-    const int w = width();
+    const int w = LayoutSize().width();
     const int textWidth = w - 2 * SideMargin;
     lblAppTitle->setGeometry(SideMargin, TitleTop, textWidth, LineHeight);
     lblVersion->setGeometry(SideMargin, TitleTop + LineHeight + 2, textWidth, LineHeight);
     const int firmwareTop = TitleTop + 2 * (LineHeight + 2);
     lblFirmware->setGeometry(SideMargin, firmwareTop, textWidth, 2 * LineHeight);
-    const int buttonTop = height() - BottomMargin - DialogButtonHeight;
+    const int buttonTop = LayoutSize().height() - BottomMargin - DialogButtonHeight;
     const int logoTop = firmwareTop + 2 * LineHeight;
     imgHalvorn->setGeometry((w - LogoWidth) / 2, logoTop, LogoWidth,
                             qMin(LogoHeight, qMax(0, buttonTop - 4 - logoTop)));
@@ -177,7 +178,7 @@ void TFormAbout::FormResize()
     int x = (w - rowWidth) / 2;
     for (TPictureButton* button : {btnReadManual, btnRequestSupport, btnWatchTutorial}) {
         button->move(x, buttonTop);
-        x += button->width() + ButtonGap;
+        x += DesignGeometry(button).width() + ButtonGap;
     }
 }
 

@@ -140,7 +140,7 @@ void TFormDiagnostics::FormResize()
     TBaseForm::FormResize();
     if (btnContactTechSupport == nullptr)
         return;
-    const int textWidth = width() - 2 * SideMargin;
+    const int textWidth = LayoutSize().width() - 2 * SideMargin;
     Label1->setGeometry(SideMargin, StepOneTop, textWidth, 40);
     const int rowTop = StepOneTop + 46;
     eSerial->move(SideMargin, rowTop + (StepButtonHeight - SerialHeight) / 2);

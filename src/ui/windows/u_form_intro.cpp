@@ -5,6 +5,7 @@
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_firmware.h"
 #include "ui/windows/u_window_parts.h"
@@ -125,16 +126,18 @@ void TFormIntro::FormResize()
     TBaseForm::FormResize();
     if (lblCheckBox == nullptr)
         return;
-    const int buttonTop = height() - ButtonGap - DialogButtonHeight;
+    const QSize size = LayoutSize();
+    const int buttonTop = size.height() - ButtonGap - DialogButtonHeight;
     const QList<TPictureButton*> buttons = {btnFirmware, btnWatchTutorial, btnReadManual, btnContinue};
     const int n = static_cast<int>(buttons.size());
     for (int i = 0; i < n; ++i)
-        buttons[i]->move(width() - (n - i) * (ButtonWidth + ButtonGap), buttonTop);
-    Label1->setGeometry(MessageLeft, MessageTop, width() - 2 * MessageLeft, buttonTop - MessageTop - 4);
+        buttons[i]->move(size.width() - (n - i) * (ButtonWidth + ButtonGap), buttonTop);
+    Label1->setGeometry(MessageLeft, MessageTop, size.width() - 2 * MessageLeft, buttonTop - MessageTop - 4);
     const int checkTop = buttonTop + (DialogButtonHeight - CheckBoxSide) / 2;
     chkCheckBox->move(CheckBoxLeft, checkTop);
     const int labelLeft = CheckBoxLeft + CheckBoxSide + 4;
-    lblCheckBox->setGeometry(labelLeft, buttonTop, buttons.first()->x() - labelLeft - 4, DialogButtonHeight);
+    lblCheckBox->setGeometry(labelLeft, buttonTop, DesignGeometry(buttons.first()).x() - labelLeft - 4,
+                             DialogButtonHeight);
 }
 
 bool TFormIntro::eventFilter(QObject* watched, QEvent* event)

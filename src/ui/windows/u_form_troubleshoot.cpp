@@ -3,6 +3,7 @@
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 
 #include <QFontMetricsF>
@@ -138,12 +139,13 @@ void TFormTroubleshoot::FormResize()
     TBaseForm::FormResize();
     if (lblInitMessage == nullptr)
         return;
-    const int buttonTop = height() - ButtonGap - ButtonHeight;
+    const QSize size = LayoutSize();
+    const int buttonTop = size.height() - ButtonGap - ButtonHeight;
     const QList<TPictureButton*> buttons = {btnScan, btnTroubleshootingTips, btnDemoMode};
     const int n = static_cast<int>(buttons.size());
     for (int i = 0; i < n; ++i)
-        buttons[i]->move(width() - (n - i) * (ButtonWidth + ButtonGap), buttonTop);
-    lblInitMessage->setGeometry(MessageLeft, MessageTop, width() - 2 * MessageLeft,
+        buttons[i]->move(size.width() - (n - i) * (ButtonWidth + ButtonGap), buttonTop);
+    lblInitMessage->setGeometry(MessageLeft, MessageTop, size.width() - 2 * MessageLeft,
                                 buttonTop - MessageTop - 4);
     PlaceKeyPicture();
 }
@@ -176,8 +178,11 @@ void TFormTroubleshoot::PlaceKeyPicture()
             const qreal top = area.top() + (area.height() - textHeight) / 2;
             const qreal centreX = (line.cursorToX(gap) + line.cursorToX(gap + KeyGapLength)) / 2;
             const qreal centreY = top + line.y() + line.height() / 2;
-            place = lblInitMessage->mapTo(
-                this, QPoint(qRound(centreX - KeyPictureSize / 2.0), qRound(centreY - KeyPictureSize / 2.0)));
+            // Found in the label's actual layout, taken back to the window's design coordinates.
+            const int side = ScaledPixels(this, KeyPictureSize);
+            const QPoint actual = lblInitMessage->mapTo(
+                this, QPoint(qRound(centreX - side / 2.0), qRound(centreY - side / 2.0)));
+            place = ToDesign(this, QRect(actual, QSize(side, side))).topLeft();
         }
     }
     imgQuillmapKey->move(place);
