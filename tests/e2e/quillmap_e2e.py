@@ -160,6 +160,29 @@ class Program:
     def control(self, name, role=None):
         return poll("the control " + repr(name), lambda: self.find(name, role))
 
+    @staticmethod
+    def extents(accessible):
+        """The control's rectangle on the screen as (x, y, width, height)."""
+        accessible.clear_cache()
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    @staticmethod
+    def screen_size():
+        width, height = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                       text=True, check=True).stdout.split()
+        return int(width), int(height)
+
+    @staticmethod
+    def screenshot(name):
+        """Saves the whole screen as NAME.png in $QUILLMAP_E2E_SHOTS, when that is set."""
+        folder = os.environ.get("QUILLMAP_E2E_SHOTS")
+        if not folder:
+            return
+        if shutil.which("import") is None:
+            raise WalkFailed("taking screenshots needs ImageMagick's import")
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=True)
+
     # ---- real input
 
     def click(self, accessible):

@@ -27,8 +27,11 @@ done
 
 # Xvfb picks a free display itself and writes its number once it accepts clients, so walks
 # running side by side never share a server.
+# The screen is 1920 by 1080 unless QUILLMAP_E2E_SCREEN or a "# screen: WxH" line of the walk says otherwise.
+screen="${QUILLMAP_E2E_SCREEN:-$(sed -n 's/^# screen: \([0-9]*x[0-9]*\)$/\1/p' "$walk" | head -n 1)}"
+screen="${screen:-1920x1080}"
 scratch="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 display=""

@@ -6,9 +6,9 @@
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_key_box_layout.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_window_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "session/u_file_service.h"
 #include "ui/layout/u_presets.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

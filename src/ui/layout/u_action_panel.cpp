@@ -1,7 +1,7 @@
 #include "ui/layout/u_action_panel.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QAbstractButton>
 #include <QEvent>

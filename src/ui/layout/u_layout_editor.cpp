@@ -10,10 +10,10 @@
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_keyboard_picture.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_form_tapandhold.h"
 
 #include <QMouseEvent>

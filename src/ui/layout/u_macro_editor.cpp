@@ -6,10 +6,10 @@
 #include "session/u_file_service.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

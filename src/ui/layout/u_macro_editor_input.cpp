@@ -8,9 +8,9 @@
 #include "ui/layout/u_action_tables.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_form_timingdelays.h"
 #include "ui/windows/u_window_parts.h"
 

@@ -6,7 +6,7 @@
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_key_hook.h"
 #include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "ui/main/u_base_form.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

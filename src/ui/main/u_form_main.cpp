@@ -17,11 +17,11 @@
 #include "ui/main/u_keyboard_picture.h"
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,8 +40,8 @@ namespace quillmap {
 
 namespace {
 
-constexpr int FormWidth = 1550;
-constexpr int FormHeight = 850;
+constexpr int FormWidth = TFormMain::DesignSize().width();
+constexpr int FormHeight = TFormMain::DesignSize().height();
 constexpr int TitleBarHeight = 40;
 constexpr int ProfileRowTop = 58;
 constexpr int ButtonSize = 46;

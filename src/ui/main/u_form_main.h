@@ -101,6 +101,7 @@ public:
     void lbProfileClick(int row);
     void TopMenuClick(int tab);
     void imgBackgroundClick();
+    static constexpr QSize DesignSize() { return {1550, 850}; }
     // Sizes the window for a work area: scaled to fit it, or, maximised, to fill it.
     void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
 

@@ -12,9 +12,9 @@
 #include "ui/main/u_main_pictures.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QCursor>
 #include <QFileInfo>

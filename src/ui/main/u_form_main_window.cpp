@@ -2,8 +2,8 @@
 #include "ui/main/u_form_main.h"
 
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_window_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,11 +16,6 @@
 #include <algorithm>
 
 namespace quillmap {
-
-namespace {
-constexpr int FormWidth = 1550;
-constexpr int FormHeight = 850;
-} // namespace
 
 QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area)
 {
@@ -95,7 +90,7 @@ void TFormMain::btnMinimizeClick()
 void TFormMain::btnMaximizeClick()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, FormWidth, FormHeight);
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), DesignSize());
     setUpdatesEnabled(false);
     Maximized = !Maximized;
     if (Maximized) {
@@ -113,10 +108,10 @@ void TFormMain::PlaceOnScreen(const QRect& area, const QPoint& topLeft)
 {
     // Maximised, the window fills the work area and its design is scaled up to fit, centred;
     // otherwise the design is scaled down only as far as the work area needs.
-    const QSize design(FormWidth, FormHeight);
+    const QSize design = DesignSize();
     const double factor = ChooseWindowScale(design, area.size(), Maximized);
     if (Maximized) {
-        const QSize content(qRound(FormWidth * factor), qRound(FormHeight * factor));
+        const QSize content = (QSizeF(design) * factor).toSize();
         FScaler->SetScale(
             factor, QPoint((area.width() - content.width()) / 2, (area.height() - content.height()) / 2));
         setGeometry(area);

@@ -1,7 +1,7 @@
 #include "ui/main/u_keyboard_picture.h"
 
 #include "ui/main/u_key_box_layout.h"
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
 #include <QPainterPath>

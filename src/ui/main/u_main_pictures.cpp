@@ -2,17 +2,33 @@
 
 #include "session/u_const.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace quillmap {
+
+qreal PictureResolution()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1.0;
+    const double largest =
+        ChooseWindowScale(TFormMain::DesignSize(), screen->availableGeometry().size(), true);
+    return screen->devicePixelRatio() * std::max(1.0, largest);
+}
 
 TImageList MakeIconList(const QStringList& resources, const QSize& size)
 {
     TImageList images;
+    const qreal resolution = PictureResolution();
     for (const QString& resource : resources) {
-        const QPixmap normal = SvgPixmap(QStringLiteral(":/") + resource, size);
+        const QPixmap normal = SvgPixmap(QStringLiteral(":/") + resource, size, resolution);
         images << normal << TintedPixmap(normal, QColor(ColourHighlight));
     }
     return images;
@@ -22,12 +38,14 @@ TImageList MakeProfilePictures(bool highlighted)
 {
     TImageList images;
     const QColor accent = highlighted ? QColor(ColourHighlight) : QColor(ColourText);
+    const qreal resolution = PictureResolution();
     for (int i = 0; i < ProfilePictureCount; ++i) {
-        QPixmap picture(ProfilePictureWidth, ProfilePictureHeight);
+        QPixmap picture(QSize(ProfilePictureWidth, ProfilePictureHeight) * resolution);
+        picture.setDevicePixelRatio(resolution);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(picture.rect()).adjusted(1, 1, -1, -1);
+        const QRectF frame = QRectF(0, 0, ProfilePictureWidth, ProfilePictureHeight).adjusted(1, 1, -1, -1);
         QPainterPath path;
         path.addRoundedRect(frame, 8, 8);
         painter.fillPath(path, QColor(ColourPanel));

@@ -10,6 +10,9 @@ inline constexpr int ProfilePictureCount = 10;
 inline constexpr int ProfilePictureWidth = 196;
 inline constexpr int ProfilePictureHeight = 46;
 
+// Pictures are drawn for the screen's pixel ratio times the largest scale the main window takes
+// on it, so they stay sharp when the window is scaled up.
+qreal PictureResolution();
 // Normal and highlighted picture of every SVG resource named, in pairs.
 TImageList MakeIconList(const QStringList& resources, const QSize& size);
 // "PROFILE" at index 0 and "PROFILE N" at index N, each with a drop-down mark.

@@ -1,7 +1,7 @@
 #include "ui/main/u_profile_list.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

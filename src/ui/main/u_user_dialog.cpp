@@ -2,8 +2,8 @@
 
 #include "session/u_const.h"
 #include "ui/main/u_key_hook.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

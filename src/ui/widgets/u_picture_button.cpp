@@ -1,6 +1,7 @@
 #include "ui/widgets/u_picture_button.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -224,7 +225,10 @@ QRect TPictureButton::PictureRect(const TPicture& picture) const
         picture.Svg != nullptr ? picture.Svg->defaultSize() : picture.Pixmap.deviceIndependentSize().toSize();
     if (size.isEmpty())
         return QRect();
-    // A drawing scales to the button; a bitmap keeps its size unless the button is too small.
+    // A drawing scales to the button; a bitmap keeps its size at the window's scale unless the
+    // button is too small.
+    if (picture.Svg == nullptr)
+        size = (QSizeF(size) * WindowScale(this)).toSize();
     if (picture.Svg != nullptr || size.width() > area.width() || size.height() > area.height())
         size.scale(area.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(0, 0), size);

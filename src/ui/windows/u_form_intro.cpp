@@ -5,8 +5,8 @@
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
 #include "ui/main/u_user_dialog.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_form_firmware.h"
 #include "ui/windows/u_window_parts.h"
 

@@ -3,8 +3,8 @@
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
-#include "ui/main/u_window_scale.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/main/u_window_scale.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
