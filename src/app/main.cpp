@@ -54,12 +54,8 @@ int main(int argc, char* argv[])
         [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); });
     SetErrorMessageHandler([](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
 
-    AppName = QStringLiteral("Quillmap App");
     InitialiseSession(QCoreApplication::applicationDirPath(), parser.value(vdriveOption));
-    TraceMessage(QStringLiteral("App Start"));
-    if (DevMode)
-        StartHeapTrace(QStringLiteral("trace.log"), QCoreApplication::arguments());
-    KeyboardModel = 4;
+    StartProgram(QCoreApplication::arguments());
     if (parser.isSet(demoOption))
         DemoMode = true;
 

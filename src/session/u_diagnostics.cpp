@@ -1,6 +1,8 @@
 #include "session/u_diagnostics.h"
 
+#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,16 @@ QString WriteDiagnosticsFile(const TFileService& service, const QString& folder,
     if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath()))
         return QStringLiteral("the serial number does not name a file in the desktop folder");
     return TFileService::SaveFile(path, service.BuildDiagnostics(), true);
+}
+
+void StartProgram(const QStringList& arguments)
+{
+    // The name first, so the trace's message box carries it as its title.
+    AppName = QStringLiteral("Quillmap App");
+    KeyboardModel = 4;
+    TraceMessage(QStringLiteral("App Start"));
+    if (DevMode)
+        StartHeapTrace(QStringLiteral("trace.log"), arguments);
 }
 
 bool StartHeapTrace(const QString& path, const QStringList& arguments)

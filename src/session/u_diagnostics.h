@@ -23,4 +23,8 @@ QString WriteDiagnosticsFile(const TFileService& service, const QString& folder,
 // error stream and writes the line there. Returns false in that case.
 bool StartHeapTrace(const QString& path, const QStringList& arguments);
 
+// The program's first steps once the session knows its v-Drive: the program's name and keyboard
+// model, the "App Start" trace in debug mode, and in developer mode the heap trace into "trace.log".
+void StartProgram(const QStringList& arguments);
+
 } // namespace quillmap

@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
+#include "session/u_diagnostics.h"
 #include "ui/main/u_form_main.h"
 #include "ui/widgets/u_picture_button.h"
 
@@ -189,17 +190,23 @@ private slots:
         fixture.UseRootAsVDrive();
         QCOMPARE(DebugMode, true);
         QStringList traces;
-        SetTraceHandler([&traces](const QString&, const QString& text) { traces << text; });
+        QStringList titles;
+        SetTraceHandler([&traces, &titles](const QString& title, const QString& text) {
+            titles << title;
+            traces << text;
+        });
+        StartProgram(QStringList{QStringLiteral("quillmap")});
         {
             TFormMain form;
             QCOMPARE(Shown(&form, form.lblDebugMode), true);
         }
         SetTraceHandler({});
-        QCOMPARE(traces.size(), 9);
-        QCOMPARE(traces.mid(0, 3),
-                 (QStringList{"Main form loading", "CheckVDrive-start", "CheckVDrive-end"}));
-        QVERIFY(traces[3].startsWith("Drives: "));
-        QCOMPARE(traces.mid(4), (QStringList{"LoadStateSettings-start", "LoadStateSettings-end",
+        QCOMPARE(traces.size(), 10);
+        QCOMPARE(titles.first(), QStringLiteral("Quillmap App"));
+        QCOMPARE(traces.mid(0, 4),
+                 (QStringList{"App Start", "Main form loading", "CheckVDrive-start", "CheckVDrive-end"}));
+        QVERIFY(traces[4].startsWith("Drives: "));
+        QCOMPARE(traces.mid(5), (QStringList{"LoadStateSettings-start", "LoadStateSettings-end",
                                              "LoadAppSettingsAndLayout-start", "LoadAppSettingsAndLayout-end",
                                              "App Loaded"}));
     }
