@@ -1,6 +1,7 @@
 #include "ui/lighting/u_animation_viewer.h"
 
 #include "ui/main/u_key_box_layout.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -147,7 +148,10 @@ void TAnimationViewer::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPoint origin = pos();
+    // The key places are design coordinates of the window; the viewer draws at the window's scale.
+    const double factor = WindowScale(this);
+    painter.scale(factor, factor);
+    const QPoint origin = DesignGeometry(this).topLeft();
     for (int position = 0; position < KeyBoxCount; ++position) {
         const int colour = KeyColour(position);
         QPainterPath path;
