@@ -87,6 +87,8 @@ private slots:
             << QRect(0, 0, 3840, 2120) << true << 3840.0 / 1550 << QRect(0, 0, 3840, 2120) << QPoint(0, 7);
         QTest::newRow("800x600 with a panel on top")
             << QRect(0, 32, 800, 568) << false << 800.0 / 1550 << QRect(0, 32, 800, 439) << QPoint();
+        QTest::newRow("640x480") << QRect(0, 0, 640, 480) << false << 640.0 / 1550 << QRect(0, 0, 640, 351)
+                                 << QPoint();
     }
     void placeOnScreen()
     {
@@ -114,10 +116,10 @@ private slots:
         }
         const QRect close(form.btnClose->mapToGlobal(QPoint(0, 0)), form.btnClose->size());
         QVERIFY(area.contains(close));
-        // Fonts follow the same factor: the action rows are 15 pixels in the design.
+        // Fonts follow the same factor, down to 7 pixels: the action rows are 15 pixels in the design.
         TMenuAction* macro = form.LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"));
         QVERIFY(macro);
-        QCOMPARE(macro->Label->font().pixelSize(), qRound(15 * factor));
+        QCOMPARE(macro->Label->font().pixelSize(), qMax(7, qRound(15 * factor)));
     }
 
     void restoreKeepsTheTitleBarOnTheNewScreen()
@@ -141,6 +143,30 @@ private slots:
         form.PlaceOnScreen(desk, QPoint(-400, -300));
         QCOMPARE(form.geometry(), QRect(0, 0, 1550, 850));
         QCOMPARE(form.KeyBoxes[0]->geometry(), KeyBoxPlaces()[0].Rect);
+    }
+
+    void smallestScreensKeepTextReadable()
+    {
+        QWidget window;
+        window.resize(400, 200);
+        auto* label = new QLabel(QStringLiteral("label"), &window);
+        label->setGeometry(10, 10, 200, 40);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(13);
+        label->setFont(font);
+        auto* points = new QLabel(QStringLiteral("points"), &window);
+        font.setPointSize(9);
+        points->setFont(font);
+        auto* styled = new QLabel(QStringLiteral("styled"), &window);
+        styled->setStyleSheet(QStringLiteral("font-size: 13px; padding: 10px;"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TWindowScaler scaler(&window, QSize(400, 200), true);
+        scaler.SetScale(0.3);
+        QCOMPARE(label->geometry(), QRect(3, 3, 60, 12));
+        QCOMPARE(label->font().pixelSize(), 7);
+        QCOMPARE(points->font().pointSizeF(), 5.25);
+        QCOMPARE(styled->styleSheet(), QStringLiteral("font-size: 7px; padding: 3px;"));
     }
 
     void scalerFollowsTheCodesChanges()

@@ -27,7 +27,7 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, QColor(selected ? ColourDimmed : ColourBackground));
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(ScaledPixels(option.widget, 13));
+        font.setPixelSize(ScaledFontPixels(option.widget, 13));
         painter->setFont(font);
         painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));
         painter->drawText(option.rect.adjusted(ScaledPixels(option.widget, 10), 0, -4, 0),

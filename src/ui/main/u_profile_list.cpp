@@ -20,7 +20,7 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         painter->fillRect(option.rect, selected ? QColor(ColourDimmed) : QColor(ColourPanel));
         QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(ScaledPixels(option.widget, 15));
+        font.setPixelSize(ScaledFontPixels(option.widget, 15));
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(selected ? QColor(Qt::white) : QColor(ColourText));

@@ -47,7 +47,7 @@ void TToggleSwitch::paintEvent(QPaintEvent*)
 
     QFont font(QStringLiteral("Tahoma"));
     // The caption keeps its proportion to the switch at any window scale.
-    font.setPixelSize(qMax(6, qRound(height() * 13.0 / DesignHeight)));
+    font.setPixelSize(qMax(7, qRound(height() * 13.0 / DesignHeight)));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);

@@ -46,6 +46,22 @@ int ScaleValue(int value, double factor)
     return static_cast<int>(std::lround(value * factor));
 }
 
+// On the smallest screens text stays readable: scaled fonts keep at least 7 pixels (5.25 points),
+// though their controls shrink further.
+constexpr int SmallestFontPixels = 7;
+constexpr double SmallestFontPoints = SmallestFontPixels * 72.0 / 96.0;
+
+double ScaleFontPixels(double pixels, double factor)
+{
+    const double scaled = std::max(1.0, std::round(pixels * factor));
+    return pixels >= SmallestFontPixels ? std::max<double>(SmallestFontPixels, scaled) : scaled;
+}
+
+double ScaleFontPoints(double points, double factor)
+{
+    return points >= SmallestFontPoints ? std::max(SmallestFontPoints, points * factor) : points * factor;
+}
+
 QSize ScaleSize(const QSize& size, double factor)
 {
     return {ScaleValue(size.width(), factor), ScaleValue(size.height(), factor)};
@@ -75,13 +91,16 @@ QSize ScaleLimits(const QSize& size, double factor)
 // Pixel lengths in a control's own style sheet follow the factor like its geometry does.
 QString ScaleStyleSheet(const QString& sheet, double factor)
 {
-    static const QRegularExpression pixels(QStringLiteral("(\\d+(?:\\.\\d+)?)px"));
+    static const QRegularExpression pixels(QStringLiteral("(font-size:\\s*)?(\\d+(?:\\.\\d+)?)px"));
     QString scaled;
     qsizetype last = 0;
     for (const QRegularExpressionMatch& match : pixels.globalMatch(sheet)) {
-        scaled += sheet.mid(last, match.capturedStart() - last);
-        const double value = match.captured(1).toDouble();
-        const double target = value > 0 ? std::max(1.0, std::round(value * factor)) : 0.0;
+        scaled += sheet.mid(last, match.capturedStart() - last) + match.captured(1);
+        const double value = match.captured(2).toDouble();
+        double target = 0.0;
+        if (value > 0)
+            target = match.hasCaptured(1) ? ScaleFontPixels(value, factor)
+                                          : std::max(1.0, std::round(value * factor));
         scaled += QString::number(target) + QStringLiteral("px");
         last = match.capturedEnd();
     }
@@ -130,6 +149,11 @@ double WindowScale(const QWidget* widget)
 int ScaledPixels(const QWidget* widget, int designPixels)
 {
     return ScaleValue(designPixels, WindowScale(widget));
+}
+
+int ScaledFontPixels(const QWidget* widget, int designPixels)
+{
+    return static_cast<int>(ScaleFontPixels(designPixels, WindowScale(widget)));
 }
 
 void MarkPlacedByParent(QWidget* child)
@@ -306,7 +330,7 @@ void TWindowScaler::ApplyFont(QWidget* widget)
     if (!scaled.isValid() || scaled.toDouble() != current)
         widget->setProperty(DesignFontSizeKey, current);
     const double design = widget->property(DesignFontSizeKey).toDouble();
-    const double target = pixels ? std::max(1L, std::lround(design * FScale)) : design * FScale;
+    const double target = pixels ? ScaleFontPixels(design, FScale) : ScaleFontPoints(design, FScale);
     widget->setProperty(ScaledFontSizeKey, target);
     if (target == current)
         return;

@@ -20,6 +20,8 @@ double ChooseWindowScale(const QSize& design, const QSize& area, bool fill);
 // The factor of the window the widget lies in (1 when the window is not scaled).
 double WindowScale(const QWidget* widget);
 int ScaledPixels(const QWidget* widget, int designPixels);
+// A font's pixel size at the window's factor; text keeps a readable size on the smallest screens.
+int ScaledFontPixels(const QWidget* widget, int designPixels);
 // A child whose parent places it itself from the parent's actual size is left alone by the scaler.
 void MarkPlacedByParent(QWidget* child);
 // The geometry the code gave the widget, whether or not the scaler has applied it yet; for a
