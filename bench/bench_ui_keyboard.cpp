@@ -77,7 +77,8 @@ double StartupMs(const QString& program, const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLMAP_EXIT_AFTER_PAINT"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       qEnvironmentVariable("QUILLMAP_STARTUP_PLATFORM", QStringLiteral("offscreen")));
+                       qEnvironmentVariable("QUILLMAP_STARTUP_PLATFORM",
+                                            QStringLiteral("offscreen:configfile=" QUILLMAP_SCREEN_CONFIG)));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], FloorArgument) == 0)
         return RunFloor(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLMAP_SCREEN_CONFIG);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -118,15 +118,20 @@ QVector<QStringView> CutBracketTokenViews(QStringView side, QChar open, QChar cl
     return CutTokens<QVector<QStringView>>(side, open, close, notes);
 }
 
-QString NthBracketToken(QStringView side, int n)
+QStringView NthBracketTokenView(QStringView side, int n)
 {
     // Once a side runs out of closing brackets every further cut is empty.
     TBracketScanner scanner(side, QLatin1Char('['), QLatin1Char(']'));
-    QString token;
+    QStringView token;
     for (int i = 0; i <= n; ++i)
         if (scanner.AtEnd() || !scanner.Next(token))
-            return QString();
+            return QStringView();
     return token;
+}
+
+QString NthBracketToken(QStringView side, int n)
+{
+    return NthBracketTokenView(side, n).toString();
 }
 
 QString UnknownTokenNote(const QString& token)
@@ -143,22 +148,23 @@ QString LayerName(int layerIndex)
 void ReadRemapLine(TBaseKeyService& service, int layerIndex, QStringView left, QStringView right,
                    const TLineNotes& notes)
 {
-    const QString positionToken = NthBracketToken(left, 0);
+    // Views: a layout holds a remap line for nearly every key, and the tokens are only looked up.
+    const QStringView positionToken = NthBracketTokenView(left, 0);
     const TKey* position = TokenKey(service, positionToken);
     if (!position) {
-        notes.Add(UnknownTokenNote(positionToken));
+        notes.Add(UnknownTokenNote(positionToken.toString()));
         return;
     }
     TKBKey* layerKey = service.KeyInLayer(layerIndex, position->Code);
     if (!layerKey) {
-        notes.Add(
-            QStringLiteral("\"%1\" is not a key of the %2 layer").arg(positionToken, LayerName(layerIndex)));
+        notes.Add(QStringLiteral("\"%1\" is not a key of the %2 layer")
+                      .arg(positionToken.toString(), LayerName(layerIndex)));
         return;
     }
-    const QString actionToken = NthBracketToken(right, 0);
+    const QStringView actionToken = NthBracketTokenView(right, 0);
     const TKey* action = TokenKey(service, actionToken);
     if (!action) {
-        notes.Add(UnknownTokenNote(actionToken));
+        notes.Add(UnknownTokenNote(actionToken.toString()));
         return;
     }
     service.RemapKey(layerKey, action->Code);

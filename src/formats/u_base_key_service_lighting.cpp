@@ -182,8 +182,8 @@ private:
         if (FReport)
             FReport->append(TParseFinding{line.Number, why + QLatin1String(": ") + line.Original});
     }
-    void ReadKeyLine(int layerIndex, const TLightingLine& line, const QString& text, QString left,
-                     const QString& right);
+    void ReadKeyLine(int layerIndex, const TLightingLine& line, QStringView text, QStringView left,
+                     QStringView right);
 
     TBaseKeyService& FService;
     TParseReport* FReport;
@@ -206,7 +206,8 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
             Report(line, skipped);
             continue;
         }
-        const QString text = fn ? line.Text.mid(3) : line.Text;
+        // Views, not copies: a lighting file holds a line for every key of both layers.
+        const QStringView text = fn ? QStringView(line.Text).mid(3) : QStringView(line.Text);
         const qsizetype separator = text.indexOf(u'>');
         if (separator < 0 || !text.startsWith(u'[')) {
             // An effect line chose its effect even so; only its settings are lost ("[black]" has none).
@@ -216,21 +217,22 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
                 Report(line, QStringLiteral("settings not read"));
             continue;
         }
-        const QString left = text.left(separator);
-        QString right = text.mid(separator + 1);
+        const QStringView left = text.left(separator);
+        const QStringView rightSide = text.mid(separator + 1);
 
         if (effect == EffectMarlowind || (effect == EffectBreathe && i >= 1)) {
-            ReadKeyLine(layerIndex, line, text, left, right);
+            ReadKeyLine(layerIndex, line, text, left, rightSide);
             continue;
         }
         if (i == 1) {
             // Only a base line may follow the effect line.
             if (text.contains(MonoKeyword))
-                lighting.*EffectBaseField(effect) = TextToColour(right, 0);
+                lighting.*EffectBaseField(effect) = TextToColour(rightSide, 0);
             else
                 Report(line, skipped);
             continue;
         }
+        QString right = rightSide.toString();
         if (const TLightingField colour = EffectColourField(effect))
             lighting.*colour = ReadColour(right, GreenColour);
         if (HasSpeed(effect))
@@ -243,14 +245,14 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
     }
 }
 
-void TLightingReader::ReadKeyLine(int layerIndex, const TLightingLine& line, const QString& text,
-                                  QString left, const QString& right)
+void TLightingReader::ReadKeyLine(int layerIndex, const TLightingLine& line, QStringView text,
+                                  QStringView left, QStringView right)
 {
     if (text.contains(MonoKeyword)) {
         FService.SetAllKeyColours(TextToColour(right, NoColour), layerIndex);
         return;
     }
-    const QString token = CutBracketToken(left, u'[', u']');
+    const QStringView token = CutBracketView(left, u'[', u']');
     const TKey* key = FService.CatalogueKeyByToken(token);
     if (!key) {
         Report(line, QStringLiteral("unknown key token [%1]").arg(token));

@@ -73,6 +73,7 @@ QVector<QStringView> CutBracketTokenViews(QStringView side, QChar open, QChar cl
 
 // The token the (n + 1)th square-bracket cut of a side gives.
 QString NthBracketToken(QStringView side, int n);
+QStringView NthBracketTokenView(QStringView side, int n);
 QString LayerName(int layerIndex);
 QString UnknownTokenNote(const QString& token);
 

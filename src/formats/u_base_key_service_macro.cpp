@@ -252,6 +252,9 @@ void TBaseKeyService::ClearHeldModifiers()
 QString TBaseKeyService::HeldModifierState() const
 {
     QString state;
+    // Every recorded item asks for the state: one allocation, not one per modifier.
+    if (HeldModifiers.Count() > 0)
+        state.reserve(HeldModifiers.Count() * 7);
     for (int i = 0; i < HeldModifiers.Count(); ++i) {
         const int code = HeldModifiers.Items(i)->Code;
         if (i > 0)

@@ -141,21 +141,51 @@ QString CutBracketToken(QString& side, QChar open, QChar close, bool* closed)
     return token;
 }
 
+namespace {
+
+// A lighting file holds up to two colours per key on each layer: these two run for every one of
+// them, so they build and read the text directly instead of through the general string helpers.
+void AppendComponent(QString& text, int value)
+{
+    text += u'[';
+    if (value >= 100)
+        text += QChar(u'0' + value / 100);
+    if (value >= 10)
+        text += QChar(u'0' + value / 10 % 10);
+    text += QChar(u'0' + value % 10);
+    text += u']';
+}
+
+} // namespace
+
+QStringView CutBracketView(QStringView& side, QChar open, QChar close)
+{
+    const qsizetype p = side.indexOf(open) + 1;
+    const qsizetype q = side.indexOf(close) + 1;
+    QStringView token;
+    if (q - 2 > 0)
+        token = side.mid(p, q - 2);
+    side = side.mid(q);
+    return token;
+}
+
 QString ColourToText(int colour, bool zeroForNone)
 {
     if (colour == NoColour)
         return zeroForNone ? QStringLiteral("[0][0][0]") : QString();
-    return QStringLiteral("[%1][%2][%3]")
-        .arg(colour & 255)
-        .arg((colour >> 8) & 255)
-        .arg((colour >> 16) & 255);
+    QString text;
+    text.reserve(15);
+    AppendComponent(text, colour & 255);
+    AppendComponent(text, (colour >> 8) & 255);
+    AppendComponent(text, (colour >> 16) & 255);
+    return text;
 }
 
-int TextToColour(QString text, int defaultColour)
+int TextToColour(QStringView text, int defaultColour)
 {
     int parts[3];
     for (int& part : parts)
-        part = IntOrDefault(CutBracketToken(text, u'[', u']'), -1);
+        part = IntOrDefault(CutBracketView(text, u'[', u']'), -1);
     if (parts[0] < 0 || parts[1] < 0 || parts[2] < 0)
         return defaultColour;
     // Every component is masked to one byte so that an oversized green cannot spill into blue.

@@ -85,9 +85,11 @@ QString TrimLineEnd(const QString& text);
 // first closing bracket as the file grammar defines it; removes everything up to and including
 // that closing bracket. When side holds no closing bracket, nothing is removed and closed is false.
 QString CutBracketToken(QString& side, QChar open, QChar close, bool* closed = nullptr);
+// The same cut on a view, for the readers' hot paths: side moves past the cut instead of shrinking.
+QStringView CutBracketView(QStringView& side, QChar open, QChar close);
 
 QString ColourToText(int colour, bool zeroForNone = false);
-int TextToColour(QString text, int defaultColour);
+int TextToColour(QStringView text, int defaultColour);
 QString SpeedToText(int speed);
 QString DirectionToText(int direction);
 int ReadSpeedToken(QString& text);

@@ -103,6 +103,10 @@ private slots:
         QFETCH(QString, token);
         QFETCH(QString, rest);
         QFETCH(bool, closed);
+        // The view form cuts the same token and leaves the same rest.
+        QStringView view(side);
+        QCOMPARE(CutBracketView(view, u'[', u']').toString(), token);
+        QCOMPARE(view.toString(), rest);
         bool wasClosed = false;
         QCOMPARE(CutBracketToken(side, u'[', u']', &wasClosed), token);
         QCOMPARE(side, rest);
@@ -120,6 +124,7 @@ private slots:
         QTest::newRow("too few") << "[10][20]" << -5;
         QTest::newRow("negative") << "[-1][0][0]" << -5;
         QTest::newRow("not a number") << "[a][0][0]" << -5;
+        QTest::newRow("closing before opening") << "]1[2][3][4]" << -5;
         QTest::newRow("empty") << "" << -5;
     }
     void colourText()

@@ -219,10 +219,18 @@ QSize TWindowScaler::ScaledSize() const
 
 void TWindowScaler::SetScale(double factor, const QPoint& offset)
 {
+    // Until it is first scaled, the window is at its design size, whatever size the code gave it.
+    if (!FScaled && FTracksWindowSize)
+        FDesignSize = FWindow->size();
     FScale = factor > 0 ? factor : 1.0;
     FOffset = offset;
     FWindow->setProperty(WindowFactorKey, FScale);
     FWindow->setProperty(WindowOffsetKey, FOffset);
+    // A window never scaled is exactly its design: nothing to record or apply, which keeps the
+    // start-up on a screen the window fits free of the scaler's walk.
+    if (FScale == 1.0 && FOffset.isNull() && !FScaled)
+        return;
+    FScaled = true;
     FWindow->setProperty(WindowDesignSizeKey, FDesignSize);
     FApplying = true;
     if (FTracksWindowSize)
@@ -398,8 +406,9 @@ void TWindowScaler::ApplyLayout(QLayout* layout)
 bool TWindowScaler::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (FApplying || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::FontChange &&
-                      type != QEvent::StyleChange))
+    if (!FScaled || FApplying ||
+        (type != QEvent::Move && type != QEvent::Resize && type != QEvent::FontChange &&
+         type != QEvent::StyleChange))
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != FWindow)

@@ -64,6 +64,7 @@ private:
     double FScale = 1.0;
     QPoint FOffset;
     bool FApplying = false;
+    bool FScaled = false;
 };
 
 } // namespace quillmap
