@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QLayout>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QVariant>
