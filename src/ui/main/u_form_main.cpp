@@ -449,7 +449,8 @@ void TFormMain::BuildLowerBand()
                        "implement."));
     lblBottomInfo->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 13));
     lblBottomInfo->setAlignment(Qt::AlignCenter);
-    lblBottomInfo->setGeometry(0, FormHeight - 36, FormWidth, 20);
+    // Below the lower band, which the open macro editor fills down to 825.
+    lblBottomInfo->setGeometry(0, FormHeight - 22, FormWidth, 20);
 }
 
 void TFormMain::BuildMacroEditor()
