@@ -1,6 +1,7 @@
 // The keyboard picture of the Layout tab: RedrawKeyboard of the 95 key boxes with one paint of the
 // keyboard area (target under 2 ms), and the start-up to first paint of `quillmap --demo` against a
 // bare window of the same size (target at most 1.5 times).
+#include "bench_ui_window.h"
 #include "session/u_const.h"
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_keyboard_picture.h"
@@ -24,24 +25,9 @@ namespace {
 
 constexpr char FloorArgument[] = "--floor";
 
-std::unique_ptr<TFormMain> MainForm;
-
-// One main window in demo mode, shown offscreen on the Layout tab.
-TFormMain& Form()
-{
-    if (!MainForm) {
-        DemoMode = true;
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
-        MainForm = std::make_unique<TFormMain>();
-        MainForm->show();
-        QCoreApplication::processEvents();
-    }
-    return *MainForm;
-}
-
 void BM_RedrawKeyboard(benchmark::State& state)
 {
-    TFormMain& form = Form();
+    TFormMain& form = bench::DemoForm(0);
     const QRect area = form.imgKeyboardBack->geometry();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -123,13 +109,5 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], FloorArgument) == 0)
         return RunFloor(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLMAP_SCREEN_CONFIG);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window goes before the application object does.
-    MainForm.reset();
-    SetUserDialogAnswerer({});
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

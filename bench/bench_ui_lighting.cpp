@@ -1,5 +1,6 @@
 // The lighting preview: one refresh of the 95 key boxes with its repaint (target under 2 ms), and the
 // processor share of each animated effect's preview at speed 9 (target under 5 % of one core).
+#include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "ui/lighting/u_effect_editor.h"
@@ -26,22 +27,6 @@ namespace {
 
 using E = LightingEffect;
 
-std::unique_ptr<TFormMain> MainForm;
-
-// One main window in demo mode, shown offscreen, with the Lighting tab open.
-TFormMain& Form()
-{
-    if (!MainForm) {
-        DemoMode = true;
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
-        MainForm = std::make_unique<TFormMain>();
-        MainForm->show();
-        MainForm->SwitchTab(1);
-        QCoreApplication::processEvents();
-    }
-    return *MainForm;
-}
-
 double ProcessCpuSeconds()
 {
     rusage usage{};
@@ -52,7 +37,7 @@ double ProcessCpuSeconds()
 
 void BM_RefreshLightingKeys(benchmark::State& state)
 {
-    TFormMain& form = Form();
+    TFormMain& form = bench::DemoForm(1);
     TEffectEditor& editor = *form.LightingEditor;
     TBaseKeyService& service = *form.KeyService();
     editor.SelectEffect(E::Marlowind);
@@ -84,7 +69,7 @@ double PreviewSeconds()
 void BM_PreviewCpuShare(benchmark::State& state)
 {
     const int effect = int(state.range(0));
-    TFormMain& form = Form();
+    TFormMain& form = bench::DemoForm(1);
     TEffectEditor& editor = *form.LightingEditor;
     TBaseKeyService& service = *form.KeyService();
     const TKBKeyList& keys = service.CurrentLayer->Keys;
@@ -128,13 +113,5 @@ BENCHMARK(BM_PreviewCpuShare)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLMAP_SCREEN_CONFIG);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window goes before the application object does.
-    MainForm.reset();
-    SetUserDialogAnswerer({});
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Recording one key into a macro of 299 items with the text box redrawn (target under 5 ms), at
 // the end of the macro and with the caret in its middle, and refilling the whole box.
+#include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_macro_editor.h"
@@ -111,10 +112,5 @@ BENCHMARK(BM_RecordAndRefillBox)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLMAP_SCREEN_CONFIG);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWidgetBenchmarks(argc, argv);
 }

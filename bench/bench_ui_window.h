@@ -1,0 +1,53 @@
+#pragma once
+
+// What the widget benchmarks share: a 1920 by 1080 offscreen screen, where the main window keeps
+// its design size, and one main window in demo mode.
+#include "session/u_const.h"
+#include "ui/main/u_form_main.h"
+#include "ui/main/u_user_dialog.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace quillmap::bench {
+
+inline std::unique_ptr<TFormMain>& MainFormRef()
+{
+    static std::unique_ptr<TFormMain> form;
+    return form;
+}
+
+// The main window in demo mode, shown offscreen on the given tab, built on first use.
+inline TFormMain& DemoForm(int tab)
+{
+    std::unique_ptr<TFormMain>& form = MainFormRef();
+    if (!form) {
+        DemoMode = true;
+        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
+        form = std::make_unique<TFormMain>();
+        form->show();
+        if (tab != 0)
+            form->SwitchTab(tab);
+        QCoreApplication::processEvents();
+    }
+    return *form;
+}
+
+// Runs the benchmarks of the program under an offscreen application; the window goes before
+// the application object does.
+inline int RunWidgetBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUILLMAP_SCREEN_CONFIG);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    MainFormRef().reset();
+    SetUserDialogAnswerer({});
+    return 0;
+}
+
+} // namespace quillmap::bench
