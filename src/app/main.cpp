@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmap App"));
+    // The installed desktop entry's id, so desktops group the window with its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.marlowind.Quillmap"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmap_key.svg")));
     RegisterFontSubstitutions();
     quillmap::ApplyDarkLook(app);
 
