@@ -134,7 +134,7 @@ void THttpGet::Connect(const QUrl& url)
         tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
         connect(tls, &QSslSocket::encrypted, this, &THttpGet::SendRequest);
         connect(tls, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-            Fail(QStringLiteral("The server's certificate was refused: ") +
+            Fail(QStringLiteral("SSL handshake refused, the server's certificate does not verify: ") +
                  (errors.isEmpty() ? QString() : errors.first().errorString()));
         });
         tls->connectToHostEncrypted(url.host(), quint16(url.port(443)));

@@ -187,7 +187,7 @@ private slots:
             << "1.0.44"
             << "1.0.44" << static_cast<int>(TServe::EndlessHeaders) << QByteArray() << connection << true;
         QTest::newRow("gzip bomb") << "1.0.44"
-                                   << "1.0.44" << reply << TVersionServer::GzipBomb(8 * 1024 * 1024)
+                                   << "1.0.44" << reply << TVersionServer::GzipBomb(1024 * 1024)
                                    << connection << true;
         QTest::newRow("missing member")
             << "1.0.44"
@@ -298,7 +298,7 @@ private slots:
         QTest::newRow("204 no content")
             << reply << TVersionServer::Status(204) << "The server sent no content (HTTP 204)";
         QTest::newRow("redirect loop on the same host") << reply << QByteArray("loop") << "Redirect loop";
-        QTest::newRow("gzip bomb") << reply << TVersionServer::GzipBomb(8 * 1024 * 1024)
+        QTest::newRow("gzip bomb") << reply << TVersionServer::GzipBomb(1024 * 1024)
                                    << "The reply unpacks to more than 64 KiB: a compression bomb";
         QTest::newRow("never answered")
             << int(TServe::Silent) << QByteArray() << "The server did not answer in time";

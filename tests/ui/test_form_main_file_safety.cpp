@@ -1,9 +1,11 @@
-// A profile file that could not be read when the profile was opened is not replaced without the user's Yes.
+// Saves from the main window: a profile file that could not be read when the profile was opened is not
+// replaced without the user's Yes, and an export never writes through a link.
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "ui/main/u_form_export.h"
 #include "ui/main/u_form_main.h"
 #include "ui/main/u_user_dialog.h"
 
@@ -14,7 +16,7 @@
 using namespace quillmap;
 using namespace quillmap::testing;
 
-class TestFormMainUnread : public QObject {
+class TestFormMainFileSafety : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TMainWindowFixture> FFixture;
@@ -69,7 +71,8 @@ private slots:
         const QByteArray lighting = ReadAll(Fixture().Lighting(1));
         // Opening the profile: the read fails and the user dismisses the error.
         QCOMPARE(Form().LoadLayoutFile(layout), false);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Load Layout File"});
+        // The error report's own message comes first, then the window's.
+        QCOMPARE(Fixture().Dialogs.Titles().last(), QStringLiteral("Load Layout File"));
         Fixture().Dialogs.Requests.clear();
 
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
@@ -128,6 +131,49 @@ private slots:
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Profile 1 Saved"});
     }
 
+    // An export into a folder where the file's name is a link leaves what the link points at alone.
+    void exportRefusesLinks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file outside") << "file";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link to a pipe") << "fifo";
+    }
+    void exportRefusesLinks()
+    {
+        QFETCH(QString, kind);
+        const QString folder = Fixture().Scratch.path() + "/export";
+        const QString elsewhere = Fixture().Scratch.path() + "/elsewhere";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString target = elsewhere + "/target";
+        if (kind == u"file")
+            WriteAll(target, "not ours\r\n");
+        else if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+        QVERIFY(QFile::link(target, folder + "/layout1.txt"));
+        Fixture().NextFolder = folder;
+        SetExportFormRunner([](TFormExport& form) { form.btnAcceptClick(); });
+        Form().btnExportClick();
+        SetExportFormRunner({});
+
+        QStringList messages;
+        for (const TUserDialogRequest& request : Fixture().Dialogs.Requests) {
+            if (request.Title == u"Export")
+                messages << request.Message;
+        }
+        QCOMPARE(messages, QStringList{"Error exporting layout file: Error saving file: " + folder +
+                                       "/layout1.txt, layout1.txt is a link; the program only replaces plain "
+                                       "files"});
+        QCOMPARE(QFileInfo(folder + "/layout1.txt").symLinkTarget(), target);
+        if (kind == u"file")
+            QCOMPARE(ReadAll(target), QByteArray("not ours\r\n"));
+        else if (kind == u"dangling")
+            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+                 kind == u"dangling" ? 0 : 1);
+    }
+
     // In the real dialog Enter answers No, so a hurried key press keeps the file.
     void enterAnswersNo()
     {
@@ -143,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormMainUnread)
-#include "test_form_main_unread.moc"
+QTEST_MAIN(TestFormMainFileSafety)
+#include "test_form_main_file_safety.moc"
