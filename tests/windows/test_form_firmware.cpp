@@ -187,8 +187,8 @@ private slots:
             << "1.0.44"
             << "1.0.44" << static_cast<int>(TServe::EndlessHeaders) << QByteArray() << connection << true;
         QTest::newRow("gzip bomb") << "1.0.44"
-                                   << "1.0.44" << reply << TVersionServer::GzipBomb(1024 * 1024)
-                                   << connection << true;
+                                   << "1.0.44" << reply << TVersionServer::GzipBomb(1024 * 1024) << connection
+                                   << true;
         QTest::newRow("missing member")
             << "1.0.44"
             << "1.0.44" << reply << TVersionServer::Ok(R"({"keyboard_ver":"1.0.44","app_ver":"2.1.5"})")
