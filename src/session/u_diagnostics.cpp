@@ -49,6 +49,9 @@ QString DiagnosticsSerialError(const QString& serial)
     for (const QChar c : serial) {
         if (IsRefusedCharacter(c))
             return QStringLiteral("the serial number contains a character that file names cannot hold");
+        // U+202E and its like turn a name around on screen: "S1\u202Etxt.exe" would pass for another.
+        if (c.category() == QChar::Other_Format || c.category() == QChar::Other_Control)
+            return QStringLiteral("the serial number contains an invisible control or format character");
     }
     if (IsReservedDeviceName(serial))
         return QStringLiteral("the serial number is a reserved device name");

@@ -2,6 +2,7 @@
 
 #include "session/u_clock.h"
 #include "session/u_const.h"
+#include "session/u_file_io.h"
 #include "session/u_messages.h"
 
 #include <QDir>
@@ -33,26 +34,41 @@ QString WithoutTrailingSeparators(QString dir)
     return dir;
 }
 
-// Creates the report under a name no other report has: opening with NewOnly fails on an existing
-// file, even one another program created a moment ago.
+int& ReportsOffCount()
+{
+    static int count = 0;
+    return count;
+}
+
+// Writes the report under a name no other report has, through the safe write: a full disk leaves no
+// empty report behind, and a link in the report's place is never followed.
 QString WriteNewReport(const QString& dir, const QDateTime& time, const QByteArray& bytes)
 {
     for (int clash = 0; clash <= MaxNameClashes; ++clash) {
         const QString path = dir + u'/' + ErrorReportName(time, clash);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const bool written = file.write(bytes) == bytes.size();
-            file.close();
-            if (!written) {
-                file.remove();
-                return QString();
-            }
+        const QString problem = WriteNewFileAtomically(path, bytes);
+        if (problem.isEmpty())
             return path;
-        }
-        if (!QFileInfo::exists(path))
+        if (problem != QLatin1String(AlreadyExistsText))
             return QString();
     }
     return QString();
+}
+
+// The reports' folder, made when missing; empty when there is none to write into. A report needs an
+// existing v-Drive: a root that has gone (the stick was pulled) is never made again, and only the last
+// folder is ever created.
+QString ReportFolder(const QString& folder)
+{
+    QString dir;
+    if (!folder.isEmpty()) {
+        dir = WithoutTrailingSeparators(folder);
+    } else {
+        if (VDriveRoot.isEmpty() || !QFileInfo(VDriveRoot).isDir())
+            return QString();
+        dir = WithoutTrailingSeparators(VDriveRoot + QStringLiteral("Logs"));
+    }
+    return MakeFolder(dir).isEmpty() ? dir : QString();
 }
 
 } // namespace
@@ -80,11 +96,9 @@ QString ErrorReportName(const QDateTime& time, int clash)
 
 QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder)
 {
-    QString dir;
+    const QString dir = ReportsOffCount() > 0 ? QString() : ReportFolder(folder);
     QString path;
-    if (!folder.isEmpty() || !VDriveRoot.isEmpty()) {
-        dir = WithoutTrailingSeparators(folder.isEmpty() ? VDriveRoot + QStringLiteral("Logs") : folder);
-        QDir().mkpath(dir);
+    if (!dir.isEmpty()) {
         const QDateTime now = CurrentLocalTime();
         QByteArray bytes;
         for (const QString& line : BuildErrorReport(error, message, now))
@@ -98,11 +112,22 @@ QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& messa
     return path;
 }
 
+TErrorReportsOff::TErrorReportsOff()
+{
+    ++ReportsOffCount();
+}
+
+TErrorReportsOff::~TErrorReportsOff()
+{
+    --ReportsOffCount();
+}
+
 void PruneErrorLogs(const QString& folder)
 {
     QDir dir(folder);
     TLogFiles files;
-    const QFileInfoList infos = dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList infos =
+        dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& info : infos)
         files.append({info.fileName(), info.lastModified()});
     std::sort(files.begin(), files.end(), [](const TLogFile& a, const TLogFile& b) {

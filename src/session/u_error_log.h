@@ -31,10 +31,22 @@ QStringList BuildErrorReport(const TErrorInfo& error, const QString& message, co
 QString ErrorReportName(const QDateTime& time, int clash = 0);
 
 // Writes one report into Folder (VDriveRoot + "Logs" when empty), tells the user unless Silent,
-// then keeps the newest reports. A report that cannot be written is lost without notice; without
-// a known v-Drive root and without a folder nothing is written at all, so that no "Logs" folder
-// appears wherever the program happens to run. Returns the report's path, empty when none.
+// then keeps the newest reports. A report that cannot be written whole is lost without notice;
+// without a v-Drive root that exists and without a folder nothing is written at all, so that no
+// "Logs" folder appears wherever the program happens to run and a removed v-Drive stays removed.
+// Only the report folder itself is ever created, and never in place of a link. Returns the
+// report's path, empty when none.
 QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder);
+
+// While one lives, WriteErrorLog writes no report file (it still tells the user): for commands that
+// only print and must leave the v-Drive as it is.
+class TErrorReportsOff {
+public:
+    TErrorReportsOff();
+    ~TErrorReportsOff();
+    TErrorReportsOff(const TErrorReportsOff&) = delete;
+    TErrorReportsOff& operator=(const TErrorReportsOff&) = delete;
+};
 
 // Keeps the ErrorLogKeep newest ".txt" files of Folder; of files with equal times the one first
 // by name counts as the older. A file that cannot be deleted is skipped, not retried.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace quillmap {
 
@@ -36,6 +37,34 @@ QString ReportFileError(const QString& text, const QString& systemMessage)
 {
     WriteErrorLog({QStringLiteral("EInOutError"), systemMessage}, false, text, QString());
     return text;
+}
+
+// The profile files that could not be read when they were opened, by their cleaned absolute path.
+QSet<QString>& UnreadFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QString UnreadKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// A settings file whose lines end in CR alone reads as one line: a save would reset the settings it
+// holds and drop its lines, so such a file is kept byte for byte and the save refused.
+QString LoadSettingsForSave(const QString& path, QStringList& lines)
+{
+    const QString error = TFileService::LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+    for (const QString& line : lines) {
+        if (line.contains(u'\r'))
+            return QStringLiteral("Error saving file: ") + path +
+                   QStringLiteral(", its lines end in CR alone, which the program cannot split into "
+                                  "lines; the file was left as it is");
+    }
+    return QString();
 }
 
 // Replaces the first line FindSettingLine finds for key, or puts the new line where the caller says.
@@ -118,18 +147,35 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
     if (!createIfMissing && !FileExists(path))
         return path + QStringLiteral(" not found");
     const QString problem = WriteFileAtomically(path, JoinLines(lines));
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        UnreadFiles().remove(UnreadKey(path));
         return QString();
+    }
     return ReportFileError(QStringLiteral("Error saving file: ") + path + QStringLiteral(", ") + problem,
                            problem);
 }
 
+QString TFileService::LoadProfileFile(const QString& path, QStringList& lines)
+{
+    const QString error = LoadFile(path, lines);
+    if (error.isEmpty() || !FileExists(path))
+        UnreadFiles().remove(UnreadKey(path));
+    else
+        UnreadFiles().insert(UnreadKey(path));
+    return error;
+}
+
+bool TFileService::WasUnread(const QString& path)
+{
+    return UnreadFiles().contains(UnreadKey(path));
+}
+
 // The keyboard settings file's lines; the keyboard's own error text when it is missing.
-static QString LoadStateLines(const QString& path, QStringList& lines)
+static QString LoadStateLines(const QString& path, QStringList& lines, bool forSave = false)
 {
     if (!TFileService::FileExists(path))
         return QStringLiteral("State.txt configuration file not found");
-    return TFileService::LoadFile(path, lines);
+    return forSave ? LoadSettingsForSave(path, lines) : TFileService::LoadFile(path, lines);
 }
 
 QString TFileService::LoadStateSettings()
@@ -172,7 +218,7 @@ QString TFileService::SaveStateSettings(unsigned entries)
 {
     const QString path = StateSettingsPath();
     QStringList lines;
-    const QString error = LoadStateLines(path, lines);
+    const QString error = LoadStateLines(path, lines, true);
     if (!error.isEmpty())
         return error;
 
@@ -264,7 +310,7 @@ QString TFileService::SaveAppSettings()
     const QString path = AppSettingsPath();
     QStringList lines;
     if (FileExists(path)) {
-        const QString error = LoadFile(path, lines);
+        const QString error = LoadSettingsForSave(path, lines);
         if (!error.isEmpty())
             return error;
     }

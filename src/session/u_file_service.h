@@ -30,7 +30,14 @@ public:
     // empty line, and no bytes at all are one empty line.
     static QStringList SplitLines(const QByteArray& bytes);
     // Every line is written followed by CR LF, atomically: a failed write leaves the old file intact.
+    // A successful save forgets that the file could not be read.
     static QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing);
+
+    // LoadFile for a file of the profile being opened: a file that is there but cannot be read (a read
+    // error, over the size cap, not a regular file) is remembered, so that a save asks before it
+    // replaces what the user never saw; one that reads is forgotten again.
+    static QString LoadProfileFile(const QString& path, QStringList& lines);
+    static bool WasUnread(const QString& path);
 
     // The entries a save of the keyboard settings writes; the lines of the others stay as they are.
     enum TStateEntry : unsigned {

@@ -96,6 +96,10 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
         return ToolUsage;
     }
     const QString command = args.takeFirst();
+    if ((command == u"--help" || command == u"-h" || command == u"help") && args.isEmpty()) {
+        out << Usage;
+        return ToolOk;
+    }
     if (command == u"fmt" || command == u"check" || command == u"show")
         return RunFileCommand(command, args, layoutId, out, err);
     if (command == u"keys")

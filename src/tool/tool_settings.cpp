@@ -1,3 +1,4 @@
+#include "session/u_error_log.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
 #include "tool/tool_commands.h"
@@ -126,6 +127,8 @@ int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (!UseVDriveRoot(args[0], err))
         return ToolUsage;
+    // Printing only: a file it cannot read is named in the text, and no report goes to DIR/Logs.
+    const TErrorReportsOff reportsOff;
     TFileService files;
     out.setEncoding(QStringConverter::Latin1);
     for (const QString& line : files.BuildDiagnostics())

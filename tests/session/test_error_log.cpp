@@ -285,6 +285,13 @@ private slots:
         QTest::newRow("angle") << "a<b>" << character;
         QTest::newRow("control") << QStringLiteral("a\tb") << character;
         QTest::newRow("nul char") << QString::fromLatin1("a\0b", 3) << character;
+        const QString invisible =
+            QStringLiteral("the serial number contains an invisible control or format character");
+        QTest::newRow("right-to-left override") << QStringLiteral("S1\u202Etxt.exe") << invisible;
+        QTest::newRow("zero width space") << QStringLiteral("S\u200B1") << invisible;
+        QTest::newRow("byte order mark") << QStringLiteral("\uFEFFS1") << invisible;
+        QTest::newRow("arabic letter mark") << QStringLiteral("S1\u061C") << invisible;
+        QTest::newRow("C1 control") << QStringLiteral("S1\u0085") << invisible;
         QTest::newRow("NUL") << "NUL" << reserved;
         QTest::newRow("con lower") << "con" << reserved;
         QTest::newRow("COM1") << "COM1" << reserved;

@@ -182,9 +182,16 @@ private slots:
         const QStringList files{"kbd_settings.txt", "app_settings.txt", "notes.txt"};
         for (const QString& name : files)
             WriteBytes(folder + '/' + name, "x\r\n");
-        const QStringList leftovers{"kbd_settings.txt.Ab3xY9", "app_settings.txt.zz01QQ"};
-        const QStringList strangers{"notes.txt.abcdef", "kbd_settings.txt.abc", "kbd_settings.txt.ab-def",
-                                    "layout1.txt.abcdef"};
+        const QStringList leftovers{".kbd_settings.txt.quillmap-tmp-Ab3xY9",
+                                    ".app_settings.txt.quillmap-tmp-zz01QQ"};
+        // Without our marker a name is the user's, however much it looks like a temporary file.
+        const QStringList strangers{"notes.txt.abcdef",
+                                    "kbd_settings.txt.abc",
+                                    "kbd_settings.txt.ab-def",
+                                    "layout1.txt.abcdef",
+                                    "kbd_settings.txt.Ab3xY9",
+                                    "app_settings.txt.zz01QQ",
+                                    ".notes.txt.quillmap-tmp-abcdef"};
         for (const QString& name : leftovers + strangers)
             WriteBytes(folder + '/' + name, "partial");
 

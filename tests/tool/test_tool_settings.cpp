@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using quillmap::testing::RunTool;
 using quillmap::testing::TToolRun;
 
@@ -37,6 +39,7 @@ class TestToolSettings : public QObject {
 private slots:
     void init()
     {
+        QDir(FRoot.path()).removeRecursively();
         WriteAll(Settings(),
                  "Startup_File=layout3.txt\r\nmacro_speed=4\r\nstatus_play_speed=1\r\nv_drive=auto\r\n"
                  "game_mode=off\r\nprogram_key_lock=on\r\nkbd_serial=\xA7X1\r\n");
@@ -105,6 +108,53 @@ private slots:
         QCOMPARE(RunTool({"--keyboard-layout", "xyz", "keys"}).ExitCode, 2);
         QCOMPARE(RunTool({"fmt", "layout"}).ExitCode, 2);
         QCOMPARE(RunTool({"fmt", "layout", FRoot.path() + "/none.txt"}).ExitCode, 2);
+    }
+
+    void helpPrintsUsage_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("help") << "help";
+    }
+    void helpPrintsUsage()
+    {
+        QFETCH(QString, option);
+        const TToolRun run = RunTool({option});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Out.startsWith("usage: quillmap-tool "), run.Out.constData());
+        QCOMPARE(run.Err, QByteArray());
+    }
+
+    // A print-only command leaves the v-Drive as it was, even when a file cannot be read.
+    void diagnosticsWritesNoReport()
+    {
+        const QString layout = FRoot.path() + "/layouts/layout1.txt";
+        QDir().mkpath(FRoot.path() + "/layouts");
+        QCOMPARE(::mkfifo(QFile::encodeName(layout).constData(), 0644), 0);
+        const TToolRun run = RunTool({"diagnostics", FRoot.path()});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY(run.Out.contains("layout1.txt, is not a regular file\r\n"));
+        QCOMPARE(QDir(FRoot.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"layouts", "settings"}));
+    }
+
+    // The settings command saves through the program's safe write: a link is not followed.
+    void settingsSaveRefusesLink()
+    {
+        QTemporaryDir outside;
+        const QString target = outside.path() + "/elsewhere.txt";
+        const QByteArray before = ReadAll(Settings());
+        WriteAll(target, before);
+        QVERIFY(QFile::remove(Settings()));
+        QVERIFY(QFile::link(target, Settings()));
+        const TToolRun run = RunTool({"settings", FRoot.path(), "profile=5"});
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(QString::fromUtf8(run.Err), "Error saving file: " + Settings() +
+                                                 ", kbd_settings.txt is a link; the program only replaces "
+                                                 "plain files\n");
+        QCOMPARE(ReadAll(target), before);
+        QVERIFY(QFileInfo(Settings()).isSymLink());
     }
 
     void diagnosticsListsEverySection()

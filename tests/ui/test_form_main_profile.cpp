@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(Fixture().Dialogs.Requests.last().Message,
                  "Error saving file: " + Fixture().Layout(1) +
                      ", File too large\nConfirm that the v-drive is still open.");
-        const QStringList layouts = QDir(Fixture().Root + "/layouts").entryList(QDir::Files);
+        const QStringList layouts = QDir(Fixture().Root + "/layouts").entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!layouts.join(' ').contains(".txt."), qPrintable(layouts.join(' ')));
         QCOMPARE(Form().LayoutChanged, true);
     }

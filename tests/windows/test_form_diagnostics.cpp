@@ -171,6 +171,27 @@ private slots:
             "Error creating diagnostics file: Error saving file: " + FDesktop + "/S1.txt, "));
     }
 
+    // A link on the desktop named like the file is not followed: what it points at stays as it was.
+    void linkOnTheDesktopIsNotFollowed()
+    {
+        const QString target = FRoot.path() + "/elsewhere.txt";
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not ours\r\n");
+        file.close();
+        QVERIFY(QFile::link(target, FDesktop + "/S1.txt"));
+        TFileService service;
+        TFormDiagnostics window(service);
+        window.eSerial->setText(QStringLiteral("S1"));
+        window.btnCreateDiagnosticFileClick();
+        QCOMPARE(FShown.size(), 2);
+        QCOMPARE(FShown[1].Message, "Error creating diagnostics file: Error saving file: " + FDesktop +
+                                        "/S1.txt, S1.txt is a link; the program only replaces plain files");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not ours\r\n"));
+        QCOMPARE(QFileInfo(FDesktop + "/S1.txt").symLinkTarget(), target);
+    }
+
     void contactTechSupport()
     {
         TFileService service;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -135,7 +136,6 @@ private slots:
 
         const QString none = QStringLiteral("No update available");
         const QString update = QStringLiteral("Update Now");
-        const QString checking = QStringLiteral("Checking for update...");
         const QStringList connection(3, QStringLiteral("Check connection"));
         const int reply = static_cast<int>(TServe::Reply);
         QTest::newRow("equal versions") << "1.0.44"
@@ -180,8 +180,15 @@ private slots:
                    R"({"keyboard_ver":"99999999999.1.1","lighting_ver":"1.0.44","app_ver":"2.1.5"})")
             << QStringList{none, none, none} << false;
         QTest::newRow("empty reply") << "1.0.44"
-                                     << "1.0.44" << reply << TVersionServer::Ok("")
-                                     << QStringList(3, checking) << false;
+                                     << "1.0.44" << reply << TVersionServer::Ok("") << connection << true;
+        QTest::newRow("no content") << "1.0.44"
+                                    << "1.0.44" << reply << TVersionServer::Status(204) << connection << true;
+        QTest::newRow("endless headers")
+            << "1.0.44"
+            << "1.0.44" << static_cast<int>(TServe::EndlessHeaders) << QByteArray() << connection << true;
+        QTest::newRow("gzip bomb") << "1.0.44"
+                                   << "1.0.44" << reply << TVersionServer::GzipBomb(1024 * 1024) << connection
+                                   << true;
         QTest::newRow("missing member")
             << "1.0.44"
             << "1.0.44" << reply << TVersionServer::Ok(R"({"keyboard_ver":"1.0.44","app_ver":"2.1.5"})")
@@ -275,6 +282,62 @@ private slots:
         } else {
             QCOMPARE(FShown.size(), 0);
         }
+    }
+
+    // Every way a server can fail to give a body ends within the deadline with its own reason, and
+    // the connection is closed: nothing is read after the request has given up.
+    void requestStopsWithItsReason_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<QString>("reason");
+        const int reply = int(TServe::Reply);
+        QTest::newRow("endless header lines")
+            << int(TServe::EndlessHeaders) << QByteArray() << "The reply's headers are longer than 16 KiB";
+        QTest::newRow("empty 200") << reply << TVersionServer::Ok("") << "The server sent an empty reply";
+        QTest::newRow("204 no content")
+            << reply << TVersionServer::Status(204) << "The server sent no content (HTTP 204)";
+        QTest::newRow("redirect loop on the same host") << reply << QByteArray("loop") << "Redirect loop";
+        QTest::newRow("gzip bomb") << reply << TVersionServer::GzipBomb(1024 * 1024)
+                                   << "The reply unpacks to more than 64 KiB: a compression bomb";
+        QTest::newRow("never answered")
+            << int(TServe::Silent) << QByteArray() << "The server did not answer in time";
+    }
+    void requestStopsWithItsReason()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, response);
+        QFETCH(QString, reason);
+        TVersionServer server;
+        server.Mode = TServe(mode);
+        server.Response = response == "loop"
+                              ? TVersionServer::Status(302, "Location: " + server.Url().toLatin1() + "\r\n")
+                              : response;
+        THttpGet request;
+        QSignalSpy finished(&request, &THttpGet::Finished);
+        QElapsedTimer clock;
+        clock.start();
+        request.Start(QUrl(server.Url()));
+        QVERIFY(finished.wait(ShortTimeoutMs + 3000));
+        QVERIFY(clock.elapsed() < ShortTimeoutMs + 1000);
+        QCOMPARE(finished.size(), 1);
+        const QString error = finished.first().at(1).toString();
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
+        QCOMPARE(request.Running(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(server.OpenConnections(), 0, 2000);
+        QCOMPARE(finished.size(), 1);
+    }
+
+    // A redirect from https to http is named for what it is, whatever the host.
+    void downgradeToHttpIsRefused()
+    {
+        QCOMPARE(
+            RedirectProblem(QUrl("https://marlowind.example/a"), QUrl("http://marlowind.example/a")),
+            QStringLiteral("Redirect refused: a downgrade from https to http (http://marlowind.example/a)"));
+        QCOMPARE(RedirectProblem(QUrl("https://marlowind.example/a"), QUrl("https://other.example/a")),
+                 QStringLiteral("Redirect to another host refused: other.example"));
+        QCOMPARE(RedirectProblem(QUrl("http://marlowind.example/a"), QUrl("https://marlowind.example/b")),
+                 QString());
     }
 
     void redirectOnTheSameHostIsFollowed()
@@ -419,9 +482,14 @@ private slots:
             window.show();
             QTRY_COMPARE(window.CheckRunning(), true);
             QVERIFY(QApplication::overrideCursor() != nullptr);
+            QTRY_COMPARE(server.OpenConnections(), 1);
             QTest::keyClick(&window, Qt::Key_Escape);
             QCOMPARE(window.isVisible(), false);
             QCOMPARE(window.result(), ModalResultCancel);
+            // Closed, not yet destroyed: the request has ended and its connection is closed.
+            QCOMPARE(window.CheckRunning(), false);
+            QCOMPARE(QApplication::overrideCursor(), nullptr);
+            QTRY_COMPARE_WITH_TIMEOUT(server.OpenConnections(), 0, 2000);
         }
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QTest::qWait(50);

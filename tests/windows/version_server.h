@@ -10,7 +10,9 @@
 
 namespace quillmap::testing {
 
-enum class TServe { Reply, Trickle, Silent };
+// Reply: the canned reply, then close. Trickle: the reply one byte a second. Silent: nothing at all.
+// EndlessHeaders: a status line, then header lines for ever, a few kilobytes every few milliseconds.
+enum class TServe { Reply, Trickle, Silent, EndlessHeaders };
 
 class TVersionServer : public QObject {
 public:
@@ -39,6 +41,31 @@ public:
                body;
     }
 
+    // A gzip-encoded reply whose body unpacks to size bytes of zeros: a few kilobytes on the wire.
+    static QByteArray GzipBomb(int size)
+    {
+        const QByteArray plain(size, '\0');
+        // qCompress gives a size prefix and a zlib stream: its raw deflate data sits between the
+        // stream's 2-byte header and 4-byte check value.
+        const QByteArray zlib = qCompress(plain, 9);
+        const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+        QByteArray body("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+        body += deflate;
+        auto little = [](quint32 value) {
+            QByteArray bytes(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                bytes[i] = char((value >> (8 * i)) & 0xFF);
+            return bytes;
+        };
+        body += little(Crc32(plain)) + little(quint32(size));
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+               "Content-Length: " +
+               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    // Connections the server still has open: every one a client gave up on must be closed.
+    int OpenConnections() const { return FOpen; }
+
     static QByteArray Status(int code, const QByteArray& extraHeaders = QByteArray())
     {
         return "HTTP/1.1 " + QByteArray::number(code) + " Status\r\n" + extraHeaders +
@@ -46,9 +73,25 @@ public:
     }
 
 private:
+    static quint32 Crc32(const QByteArray& data)
+    {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : data) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
     void Accept(QTcpSocket* socket)
     {
         socket->setParent(this);
+        ++FOpen;
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --FOpen;
+            socket->deleteLater();
+        });
         auto request = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
             *request += socket->readAll();
@@ -76,10 +119,22 @@ private:
                     guard->write(Response.mid((*sent)++, 1));
             });
             timer->start(1000);
+        } else if (Mode == TServe::EndlessHeaders) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
+            auto* timer = new QTimer(socket);
+            auto line = std::make_shared<int>(0);
+            QPointer<QTcpSocket> guard(socket);
+            connect(timer, &QTimer::timeout, socket, [guard, line] {
+                for (int i = 0; guard && i < 20; ++i)
+                    guard->write("X-Filler-" + QByteArray::number((*line)++) + ": " + QByteArray(200, 'x') +
+                                 "\r\n");
+            });
+            timer->start(5);
         }
     }
 
     QTcpServer FServer;
+    int FOpen = 0;
 };
 
 } // namespace quillmap::testing

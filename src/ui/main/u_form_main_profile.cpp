@@ -50,7 +50,7 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
     QStringList read;
     QString error;
     if (!lines) {
-        error = TFileService::LoadFile(path, read);
+        error = TFileService::LoadProfileFile(path, read);
         lines = &read;
     }
     bool result = false;
@@ -79,7 +79,7 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
     QStringList read;
     QString error;
     if (!lines) {
-        error = TFileService::LoadFile(path, read);
+        error = TFileService::LoadProfileFile(path, read);
         lines = &read;
     }
     if (!error.isEmpty()) {
@@ -175,6 +175,18 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
     if (!FinishMacroEditing(true) || !CheckMacroCapacity())
         return false;
+
+    // A file that could not be read when the profile was opened holds what the user never saw.
+    for (const QString& path : {LayoutFilePath, LightingFilePath}) {
+        if (TFileService::WasUnread(path) &&
+            ShowUserDialog(QStringLiteral("Save Profile"),
+                           QFileInfo(path).fileName() +
+                               QStringLiteral(" could not be read when the profile was opened. Saving will "
+                                              "replace it with what you see. Replace it?"),
+                           DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight,
+                           DialogButtonYes | DialogButtonNo | DialogDefaultNo) != ModalResultYes)
+            return false;
+    }
 
     const QString advice = QStringLiteral("\nConfirm that the v-drive is still open.");
     QString error;

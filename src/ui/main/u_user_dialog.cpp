@@ -242,6 +242,7 @@ void TFormUserDialog::Prepare(const TUserDialogRequest& request)
     FButtonTop = MessageTop + messageHeight + ButtonLineGap;
 
     ShowPicture(PictureForKind(request.Kind));
+    FDefaultNo = (request.ButtonFlags & DialogDefaultNo) && (request.ButtonFlags & DialogButtonNo);
 
     if (request.ButtonFlags & DialogButtonYes)
         AddButton(QStringLiteral("Yes"), StandardButtonWidth, THandler::Yes, {});
@@ -369,6 +370,10 @@ void TFormUserDialog::FormKeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (FDefaultNo) {
+            done(ModalResultNo);
+            return;
+        }
         const QVector<TDialogButton> buttons = FButtons;
         for (const TDialogButton& entry : buttons) {
             if (entry.Handler == THandler::Ok || entry.Handler == THandler::Yes)

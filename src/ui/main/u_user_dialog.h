@@ -30,6 +30,8 @@ inline constexpr int DialogButtonYes = 1;
 inline constexpr int DialogButtonNo = 2;
 inline constexpr int DialogButtonOk = 4;
 inline constexpr int DialogButtonCancel = 8;
+// With Yes and No: Enter answers No, for questions where Yes would replace the user's data.
+inline constexpr int DialogDefaultNo = 16;
 
 // Kinds of an extra button without a handler of its own.
 inline constexpr int CustomButtonOk = 1;
@@ -159,6 +161,7 @@ private:
     QString FCheckText;
     int FPictureIndex = DialogKindQuestion;
     int FButtonTop = 0;
+    bool FDefaultNo = false;
 };
 
 } // namespace quillmap

@@ -78,6 +78,15 @@ TFormFirmware::TFormFirmware(const TFileService& service, QWidget* parent)
     FRequest = new THttpGet(this);
     // Queued, so that the messages of the outcome never open inside the network code's signal.
     connect(FRequest, &THttpGet::Finished, this, &TFormFirmware::RequestFinished, Qt::QueuedConnection);
+    // A closed window asks nothing more of the server: the connection ends with it.
+    connect(this, &QDialog::finished, this, [this] {
+        tmrCheck->stop();
+        FRequest->Cancel();
+        if (FWaitCursor) {
+            QApplication::restoreOverrideCursor();
+            FWaitCursor = false;
+        }
+    });
 
     FormResize();
 }
