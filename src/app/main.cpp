@@ -1,5 +1,6 @@
 // quillmap: the desktop configuration program of the keyboard.
 #include "platform/u_volumes.h"
+#include "render/u_sheet_fonts.h"
 #include "session/u_const.h"
 #include "session/u_diagnostics.h"
 #include "session/u_messages.h"
@@ -12,30 +13,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QMessageBox>
-
-namespace {
-
-// The windows name Windows font families; these stand in for them here.
-void RegisterFontSubstitutions()
-{
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"),
-                                                                QStringLiteral("DejaVu Sans Condensed")});
-    QFont::insertSubstitutions(
-        QStringLiteral("Cambria Math"),
-        {QStringLiteral("Symbola"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmap App"));
-    RegisterFontSubstitutions();
+    quillmap::RegisterFontSubstitutions();
     quillmap::ApplyDarkLook(app);
 
     QCommandLineParser parser;
