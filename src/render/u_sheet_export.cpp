@@ -133,8 +133,9 @@ QImage SheetImage(TSheetRenderer& renderer, const QPageSize& pageSize, qreal dpi
 {
     renderer.LayOutOnePage(SheetLandscapeSize(pageSize));
     const QSizeF size = renderer.PageSize(0) * (dpi / PointsPerInch);
-    QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
-                 QImage::Format_RGB32);
+    // Whole pixels; a hair over a whole number from the page size's conversion is no extra column.
+    QImage image(static_cast<int>(std::ceil(size.width() - 0.01)),
+                 static_cast<int>(std::ceil(size.height() - 0.01)), QImage::Format_RGB32);
     if (image.isNull())
         return image;
     const int dotsPerMeter = qRound(dpi / 0.0254);

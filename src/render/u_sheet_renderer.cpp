@@ -304,7 +304,7 @@ void TSheetRenderer::PaintTitle(QPainter& painter, qreal top) const
     painter.setPen(MutedColour);
     DrawText(painter, SheetFont(TableFamily, 7, false), QPointF(Margin, top + 22),
              QStringLiteral("Blue legends: remapped keys; tap-and-hold keys show tap, hold and delay. "
-                            "Framed keys play macros, numbered as in the Macros table."));
+                            "Framed keys play macros: M1, M2, ... are listed below."));
 }
 
 void TSheetRenderer::PaintHeading(QPainter& painter, const QString& text, qreal top) const
