@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <cstring>
 
 namespace quillmap {
@@ -89,6 +90,11 @@ std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv)
         // The sheet draws text, which needs the GUI's fonts; it never needs a display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The command says itself what went wrong; Qt's own notes (a missing runtime folder) are noise.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                fprintf(stderr, "%s\n", qPrintable(message));
+        });
         auto app = std::make_unique<QGuiApplication>(argc, argv);
         RegisterFontSubstitutions();
         return app;
@@ -141,7 +147,7 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
         err << error << "\n";
         return ToolUsage;
     }
-    if (!service.IsLayoutText(lines)) {
+    if (TBaseKeyService::IsLightingText(lines) || !service.IsLayoutText(lines)) {
         err << layoutPath << ": not a layout file\n";
         return ToolUsage;
     }
