@@ -1,5 +1,6 @@
 // quillmap: the desktop configuration program of the keyboard.
 #include "platform/u_volumes.h"
+#include "render/u_sheet_fonts.h"
 #include "session/u_const.h"
 #include "session/u_diagnostics.h"
 #include "session/u_messages.h"
@@ -12,25 +13,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
-
-namespace {
-
-// The windows name Windows font families; these stand in for them here.
-void RegisterFontSubstitutions()
-{
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"),
-                                                                QStringLiteral("DejaVu Sans Condensed")});
-    QFont::insertSubstitutions(
-        QStringLiteral("Cambria Math"),
-        {QStringLiteral("Symbola"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -39,7 +23,7 @@ int main(int argc, char* argv[])
     // The installed desktop entry's id, so desktops group the window with its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.marlowind.Quillmap"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmap_key.svg")));
-    RegisterFontSubstitutions();
+    quillmap::RegisterFontSubstitutions();
     quillmap::ApplyDarkLook(app);
 
     QCommandLineParser parser;

@@ -110,6 +110,8 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
         return ToolDetect(out, err);
     if (command == u"diagnostics")
         return ToolDiagnostics(args, out, err);
+    if (command == u"sheet")
+        return ToolSheet(args, layoutId, out, err);
     err << Usage;
     return ToolUsage;
 }
@@ -119,7 +121,7 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = quillmap::MakeToolApplication(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     quillmap::SetVolumeSource(std::make_shared<quillmap::TSystemVolumeSource>());

@@ -4,6 +4,10 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <memory>
+
+class QCoreApplication;
+
 namespace quillmap {
 
 class TBaseKeyService;
@@ -19,6 +23,10 @@ int ToolKeys(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolDetect(QTextStream& out, QTextStream& err);
 int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
+// The printable sheet of a profile (tool_sheet.cpp).
+int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out, QTextStream& err);
+// A GUI application, offscreen unless a platform is chosen, for the sheet; a core one for the rest.
+std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv);
 
 // "PATH is a folder", "PATH not found", "PATH: File name too long": a reason of FileReadProblem with its
 // path.

@@ -17,6 +17,11 @@ TPathAnswerer& SelectFolderAnswerer()
     static TPathAnswerer answerer;
     return answerer;
 }
+TPathAnswerer& SaveFileAnswerer()
+{
+    static TPathAnswerer answerer;
+    return answerer;
+}
 } // namespace
 
 QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString& filter)
@@ -44,6 +49,22 @@ QString ShowSelectFolderDialog(QWidget* parent, const QString& title)
                : QString();
 }
 
+QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& suggested)
+{
+    if (SaveFileAnswerer())
+        return SaveFileAnswerer()(title);
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The window asks itself, through the message dialog, before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    PrepareFileDialog(dialog);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
 void PrepareFileDialog(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -58,6 +79,15 @@ void SetOpenFileAnswerer(TPathAnswerer answerer)
 void SetSelectFolderAnswerer(TPathAnswerer answerer)
 {
     SelectFolderAnswerer() = std::move(answerer);
+}
+
+} // namespace quillmap
+
+namespace quillmap {
+
+void SetSaveFileAnswerer(TPathAnswerer answerer)
+{
+    SaveFileAnswerer() = std::move(answerer);
 }
 
 } // namespace quillmap

@@ -9,16 +9,21 @@ class QWidget;
 
 namespace quillmap {
 
-// The open-file and select-folder dialogs; tests install answerers that return a path or cancel (empty).
+// The open-file, save-file and select-folder dialogs; tests install answerers that return a path or
+// cancel (empty).
 using TPathAnswerer = std::function<QString(const QString& title)>;
 
 QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString& filter);
 QString ShowSelectFolderDialog(QWidget* parent, const QString& title);
+// Asks for a new file's path, starting at suggested; replacing an existing file is the caller's question.
+QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& suggested);
 
 // Qt's own dialog rather than the desktop's, in the program's dark colours, so no light window appears.
 void PrepareFileDialog(QFileDialog& dialog);
 
 void SetOpenFileAnswerer(TPathAnswerer answerer);
 void SetSelectFolderAnswerer(TPathAnswerer answerer);
+void SetSaveFileAnswerer(TPathAnswerer answerer);
 
 } // namespace quillmap

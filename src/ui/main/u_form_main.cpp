@@ -275,7 +275,8 @@ void TFormMain::BuildProfileRow()
         MakeIconList({QStringLiteral("icon_save.svg"), QStringLiteral("icon_save_as.svg")}, iconSize);
     imgListSettings = MakeIconList({QStringLiteral("icon_settings.svg"), QStringLiteral("icon_import.svg"),
                                     QStringLiteral("icon_firmware.svg"), QStringLiteral("icon_export.svg"),
-                                    QStringLiteral("icon_diagnostic.svg"), QStringLiteral("icon_help.svg")},
+                                    QStringLiteral("icon_diagnostic.svg"), QStringLiteral("icon_help.svg"),
+                                    QStringLiteral("icon_print.svg")},
                                    iconSize);
 
     btnSave = MakePictureButton(QStringLiteral("btnSave"), QStringLiteral("Save changes to Profile"), this);
@@ -296,13 +297,15 @@ void TFormMain::BuildProfileRow()
     btnDiagnostic = MakePictureButton(QStringLiteral("btnDiagnostic"),
                                       QStringLiteral("Export diagnostic files for tech support"), this);
     btnHelp = MakePictureButton(QStringLiteral("btnHelp"), QStringLiteral("Get help"), this);
+    btnSheet =
+        MakePictureButton(QStringLiteral("btnSheet"), QStringLiteral("Print or export this profile"), this);
     // Image-list pair order differs from the on-screen order.
-    const QVector<TPictureButton*> settingsPairs{btnSettings, btnImport,     btnFirmware,
-                                                 btnExport,   btnDiagnostic, btnHelp};
+    const QVector<TPictureButton*> settingsPairs{btnSettings,   btnImport, btnFirmware, btnExport,
+                                                 btnDiagnostic, btnHelp,   btnSheet};
     for (int k = 0; k < settingsPairs.size(); ++k)
         HoveredObjs << THoveredObj{settingsPairs[k], 2 * k, 2 * k + 1, &imgListSettings};
-    const QVector<TPictureButton*> onScreen{btnSettings, btnImport,     btnExport,
-                                            btnFirmware, btnDiagnostic, btnHelp};
+    const QVector<TPictureButton*> onScreen{btnSettings,   btnImport, btnExport, btnFirmware,
+                                            btnDiagnostic, btnHelp,   btnSheet};
     int x = FormWidth - LeftColumnLeft - onScreen.size() * (ButtonSize + 6) + 6;
     for (TPictureButton* button : onScreen) {
         button->move(x, ProfileRowTop);
@@ -317,6 +320,7 @@ void TFormMain::BuildProfileRow()
     connect(btnFirmware, &TPictureButton::clicked, this, &TFormMain::btnFirmwareClick);
     connect(btnDiagnostic, &TPictureButton::clicked, this, &TFormMain::btnDiagnosticClick);
     connect(btnHelp, &TPictureButton::clicked, this, &TFormMain::btnHelpClick);
+    connect(btnSheet, &TPictureButton::clicked, this, &TFormMain::btnSheetClick);
 }
 
 void TFormMain::BuildLeftColumn()

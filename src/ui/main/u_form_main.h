@@ -91,6 +91,8 @@ public:
     void btnFirmwareClick();
     void btnDiagnosticClick();
     void btnHelpClick();
+    // Opens the printable sheet of the profile as it stands (u_form_main_windows.cpp).
+    void btnSheetClick();
     // Offers the intro window on the first activation only.
     void FormActivate();
     void btnResetAllClick();
@@ -157,6 +159,7 @@ public:
     TPictureButton* btnFirmware = nullptr;
     TPictureButton* btnDiagnostic = nullptr;
     TPictureButton* btnHelp = nullptr;
+    TPictureButton* btnSheet = nullptr;
 
     // Left column.
     QWidget* pnlProfile = nullptr;

@@ -1,4 +1,4 @@
-// The main window's secondary windows: update check, diagnostics, help and the intro.
+// The main window's secondary windows: update check, diagnostics, help, the intro and the sheet.
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/main/u_form_main.h"
@@ -6,6 +6,7 @@
 #include "ui/windows/u_form_diagnostics.h"
 #include "ui/windows/u_form_firmware.h"
 #include "ui/windows/u_form_intro.h"
+#include "ui/windows/u_form_sheet.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -65,6 +66,11 @@ void TFormMain::btnFirmwareClick()
 void TFormMain::btnDiagnosticClick()
 {
     ShowDiagnostics(*FFileService);
+}
+
+void TFormMain::btnSheetClick()
+{
+    ShowSheetWindow(*FKeyService, ProfileNumber);
 }
 
 void TFormMain::btnHelpClick()

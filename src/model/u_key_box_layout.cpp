@@ -1,4 +1,4 @@
-#include "ui/main/u_key_box_layout.h"
+#include "model/u_key_box_layout.h"
 
 namespace quillmap {
 

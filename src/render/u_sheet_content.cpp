@@ -1,0 +1,210 @@
+#include "render/u_sheet_content.h"
+
+#include "formats/u_base_key_service.h"
+#include "model/u_key_box_layout.h"
+
+#include <QColor>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace quillmap {
+
+namespace {
+
+// The key boxes show this for an action without a caption or a name.
+const QString BlankActionMark = QStringLiteral("(blank)");
+// The macro editor shows a blank as this mark.
+constexpr char16_t BlankMark = u'\u2423';
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString OneLine(QString text)
+{
+    return text.replace(u'\n', u' ');
+}
+
+QString NameOf(const TKey* key)
+{
+    if (!key)
+        return QString();
+    const QString name = OneLine(IsBlank(key->LongName) ? key->Caption : key->LongName);
+    return IsBlank(name) ? key->KeyName : name;
+}
+
+// File colours keep red in the low byte.
+int RgbOf(int fileColour)
+{
+    if (fileColour == NoColour)
+        return -1;
+    return ((fileColour & 0xFF) << 16) | (fileColour & 0xFF00) | ((fileColour >> 16) & 0xFF);
+}
+
+int HueColour(const QRect& place)
+{
+    const double share = std::clamp((place.center().x() - 416) / 1058.0, 0.0, 1.0);
+    return static_cast<int>(QColor::fromHsvF(share * 0.83, 0.9, 1.0).rgb() & 0xFFFFFF);
+}
+
+QString DirectionName(int direction)
+{
+    return DirectionToText(direction).mid(4).chopped(1);
+}
+
+// A still picture of the effect: its colours where the preview would show them most of the time.
+int LightColourOf(const TLayerLighting& l, const TKBKey* key, const QRect& place)
+{
+    const int p = key->Position;
+    switch (l.Effect) {
+    case 1:
+    case 3:
+        return RgbOf(key->KeyColour);
+    case 2:
+        return RgbOf(l.MonoColour);
+    case 4:
+    case 5:
+    case 11:
+        return HueColour(place);
+    case 6:
+        return RgbOf(p % 5 == 2 ? l.ReactiveColour : l.ReactiveBase);
+    case 7:
+        return RgbOf(p % 6 == 1 ? l.StarColour : l.StarBase);
+    case 8:
+        return RgbOf(place.top() == 360 ? l.ReboundColour : l.ReboundBase);
+    case 9: {
+        const QPoint d = place.center() - QPoint(940, 400);
+        return d.manhattanLength() < 260 && d.manhattanLength() > 120 ? RgbOf(l.RippleColour) : -1;
+    }
+    case 10:
+        return RgbOf(place.left() >= 700 && place.left() < 900 ? l.LoopColour : l.LoopBase);
+    case 12:
+        return RgbOf(p % 4 == 0 ? l.RainColour : l.RainBase);
+    case 13:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+QString EffectText(const TLayerLighting& l)
+{
+    QString text = LightingEffectName(l.Effect);
+    if (l.Effect >= 3 && l.Effect <= 12)
+        text += QStringLiteral(", speed %1").arg(l.Speed >= 1 && l.Speed <= 9 ? l.Speed : 5);
+    if (l.Effect == 5 || l.Effect == 8 || l.Effect == 10)
+        text += QStringLiteral(", ") + DirectionName(l.Direction);
+    return text;
+}
+
+TSheetKey KeyOf(const TKBKey* key)
+{
+    TSheetKey sheetKey;
+    sheetKey.Position = key->Position;
+    sheetKey.Place = KeyBoxPlaces()[static_cast<size_t>(key->Position)].Rect;
+    const TKey* shown = nullptr;
+    if (key->HasTapHold) {
+        sheetKey.TapHold = true;
+        sheetKey.Legend = (key->TapKey ? key->TapKey->LongName : QString()) + u'\n' +
+                          (key->HoldKey ? key->HoldKey->LongName : QString()) + u'\n' +
+                          QString::number(key->TapHoldTime) + QStringLiteral(" ms");
+    } else if (key->IsRemapped && key->RemapKey) {
+        sheetKey.Remapped = true;
+        shown = key->RemapKey.get();
+        sheetKey.Legend = shown->Caption;
+        if (IsBlank(sheetKey.Legend)) {
+            sheetKey.Legend = IsBlank(shown->LongName) ? BlankActionMark : shown->LongName;
+            shown = nullptr;
+        }
+    } else if (key->DefaultKey) {
+        shown = key->DefaultKey.get();
+        sheetKey.Legend = shown->Caption;
+    }
+    if (shown) {
+        sheetKey.FontSize = shown->CaptionFontSize;
+        sheetKey.FontName = shown->CaptionFontName;
+    }
+    return sheetKey;
+}
+
+} // namespace
+
+QString LightingEffectName(int effect)
+{
+    static const char* const names[] = {"Marlowind", "Monochrome", "Breathe",     "Spectrum", "Wave",
+                                        "Reactive",  "Starlight",  "Rebound",     "Ripple",   "Loop",
+                                        "Pulse",     "Rain",       "Pitch Black", "Disable"};
+    if (effect < 1 || effect > 14)
+        return QStringLiteral("None");
+    return QString::fromLatin1(names[effect - 1]);
+}
+
+TSheetContent BuildSheetContent(const TBaseKeyService& service, const TSheetOptions& options)
+{
+    TSheetContent content;
+    content.Title = !options.Title.isEmpty()    ? options.Title
+                    : options.ProfileNumber > 0 ? QStringLiteral("Profile %1").arg(options.ProfileNumber)
+                                                : QStringLiteral("Layout");
+    content.DateText =
+        options.Date.isValid() ? QLocale::system().toString(options.Date, QLocale::LongFormat) : QString();
+    content.IncludeLighting = options.IncludeLighting;
+    int macroNumber = 0;
+    for (int layerIndex = 0; layerIndex < 2; ++layerIndex) {
+        TSheetLayer& sheetLayer = content.Layers[layerIndex];
+        sheetLayer.Title = QString::fromLatin1(layerIndex == 0 ? SheetTopLayerHeading : SheetFnLayerHeading);
+        const QString layerName = layerIndex == 0 ? QStringLiteral("Top") : QStringLiteral("Fn");
+        const TLayerLighting& lighting = service.Lighting[layerIndex];
+        if (options.IncludeLighting) {
+            sheetLayer.Effect = lighting.Effect;
+            sheetLayer.EffectText = EffectText(lighting);
+        }
+        const TKBLayer* layer = service.LayerByIndex(layerIndex);
+        if (!layer)
+            continue;
+        QVector<const TKBKey*> keys;
+        for (int k = 0; k < layer->Keys.Count(); ++k) {
+            const TKBKey* key = layer->Keys.Items(k);
+            if (key->Position >= 0 && key->Position < KeyBoxCount)
+                keys.append(key);
+        }
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const TKBKey* a, const TKBKey* b) { return a->Position < b->Position; });
+        for (const TKBKey* key : keys) {
+            TSheetKey sheetKey = KeyOf(key);
+            if (options.IncludeLighting)
+                sheetKey.LightColour = LightColourOf(lighting, key, sheetKey.Place);
+            const QString keyName = NameOf(key->DefaultKey.get());
+            if (key->HasTapHold) {
+                content.TapHolds.append({layerName, keyName, NameOf(key->TapKey.get()),
+                                         NameOf(key->HoldKey.get()),
+                                         QString::number(key->TapHoldTime) + QStringLiteral(" ms")});
+            }
+            for (int slot = 1; key->HasMacros && slot <= 3; ++slot) {
+                const TKeyList* macro = key->MacroSlot(slot);
+                if (!macro || macro->Count() == 0)
+                    continue;
+                const QString number = QStringLiteral("M%1").arg(++macroNumber);
+                ++sheetKey.MacroCount;
+                sheetKey.MacroMarks +=
+                    (sheetKey.MacroMarks.isEmpty() ? QString() : QStringLiteral(" ")) + number;
+                TKeysPos spans;
+                QString text = service.MacroText(macro, spans);
+                text.replace(u' ', QChar(BlankMark));
+                const QString trigger =
+                    macro->CoTrigger1 ? NameOf(macro->CoTrigger1.get()) + QStringLiteral(" + ") + keyName
+                                      : keyName;
+                content.Macros.append(
+                    {number, layerName, trigger, text,
+                     macro->PlaybackSpeed == 0 ? QStringLiteral("Global")
+                                               : QString::number(macro->PlaybackSpeed),
+                     macro->Multiplay == 0 ? QStringLiteral("Repeat") : QString::number(macro->Multiplay)});
+            }
+            sheetLayer.Keys.append(sheetKey);
+        }
+    }
+    return content;
+}
+
+} // namespace quillmap

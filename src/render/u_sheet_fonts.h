@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quillmap {
+
+// The key catalogue and the windows name Windows font families; these stand in for them here.
+// The program and the tool call it once before anything is drawn.
+void RegisterFontSubstitutions();
+
+} // namespace quillmap

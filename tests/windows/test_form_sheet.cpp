@@ -1,0 +1,223 @@
+// The printable sheet window: opened from the profile row with unsaved edits drawn, its preview, the
+// files it writes (asking before it replaces one) and printing.
+#include "../render/sheet_text.h"
+#include "../ui/main_window_fixture.h"
+
+#include "formats/u_base_key_service.h"
+#include "render/u_sheet_renderer.h"
+#include "ui/main/u_form_main.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/windows/u_form_sheet.h"
+
+#include <QPrinter>
+
+using namespace quillmap;
+using namespace quillmap::testing;
+
+namespace {
+
+constexpr int CapsLockPosition = 53;
+constexpr int F13Code = 124;
+
+std::unique_ptr<TBaseKeyService> ServiceWith(const QStringList& layout)
+{
+    auto service = std::make_unique<TBaseKeyService>();
+    service->LoadKeyCatalogue();
+    service->LoadDefaultLayers(0);
+    service->ParseLayout(layout);
+    service->CurrentLayer = service->LayerByIndex(0);
+    return service;
+}
+
+} // namespace
+
+class TestFormSheet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMainWindowFixture> FFixture;
+    std::unique_ptr<TBaseKeyService> FService;
+    QString FNextSavePath;
+    QStringList FSaveTitles;
+
+    TFormSheet MakeForm() { return TFormSheet(*FService, 4); }
+
+private slots:
+    void init()
+    {
+        DemoMode = false;
+        FFixture = std::make_unique<TMainWindowFixture>();
+        FService = ServiceWith({"[caps]>[F13]", "{F12}>{h}{i}", "fn [F9]>[tab][t&h150][lalt]"});
+        FSaveTitles.clear();
+        FNextSavePath.clear();
+        SetSaveFileAnswerer([this](const QString& title) {
+            FSaveTitles << title;
+            return FNextSavePath;
+        });
+    }
+    void cleanup()
+    {
+        SetSaveFileAnswerer({});
+        SetSheetFormRunner({});
+        SetPrintDialogAnswerer({});
+        FService.reset();
+        FFixture.reset();
+    }
+
+    void theProfileRowOpensTheSheetWithUnsavedEdits()
+    {
+        FFixture->UseRootAsVDrive();
+        TFormMain form;
+        QCOMPARE(form.StartupFailed, false);
+        TPictureButton* button = nullptr;
+        for (TPictureButton* candidate : form.findChildren<TPictureButton*>()) {
+            if (candidate->accessibleName() == u"Print or export this profile")
+                button = candidate;
+        }
+        QVERIFY(button);
+        QCOMPARE(button, form.btnSheet);
+        // An edit that is not saved: the sheet shows it all the same.
+        TBaseKeyService& service = *form.KeyService();
+        service.RemapKeyAt(service.LayerByIndex(0), CapsLockPosition, F13Code);
+        QString title;
+        QString capsLegend;
+        QString windowTitle;
+        SetSheetFormRunner([&](TFormSheet& sheet) {
+            windowTitle = sheet.Title();
+            title = sheet.Renderer().Content().Title;
+            for (const TSheetKey& key : sheet.Renderer().Content().Layers[0].Keys) {
+                if (key.Position == CapsLockPosition)
+                    capsLegend = key.Legend;
+            }
+        });
+        button->click();
+        QCOMPARE(windowTitle, QString::fromLatin1(SheetWindowTitle));
+        QCOMPARE(title, QStringLiteral("Profile %1").arg(form.ProfileNumber));
+        QCOMPARE(capsLegend, QStringLiteral("F13"));
+    }
+
+    void thePreviewShowsTheSheet()
+    {
+        TFormSheet form = MakeForm();
+        QVERIFY(form.imgPreview->heightForWidth(800) > 500);
+        for (TPictureButton* button : {form.btnPrint, form.btnPdf, form.btnSvg, form.btnPng})
+            QVERIFY(!button->accessibleName().isEmpty());
+        QCOMPARE(form.btnPrint->accessibleName(), QString::fromUtf8("Print\u2026"));
+    }
+
+    void eachButtonWritesItsFile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("pdf") << "PDF"
+                             << "sheet.pdf"
+                             << "sheet.pdf" << QByteArray("%PDF-");
+        QTest::newRow("svg") << "SVG"
+                             << "sheet.svg"
+                             << "sheet.svg" << QByteArray("<?xml");
+        QTest::newRow("png") << "PNG"
+                             << "sheet.png"
+                             << "sheet.png" << QByteArray("\x89PNG");
+        QTest::newRow("extension added") << "PDF"
+                                         << "sheet"
+                                         << "sheet.pdf" << QByteArray("%PDF-");
+    }
+    void eachButtonWritesItsFile()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        QTemporaryDir dir;
+        FNextSavePath = dir.filePath(chosen);
+        TFormSheet form = MakeForm();
+        const QHash<QString, TPictureButton*> buttons{
+            {"PDF", form.btnPdf}, {"SVG", form.btnSvg}, {"PNG", form.btnPng}};
+        buttons[button]->click();
+        QCOMPARE(FSaveTitles, QStringList{QStringLiteral("Save sheet as ") + button});
+        QVERIFY(ReadAll(dir.filePath(written)).startsWith(magic));
+        QCOMPARE(FFixture->Dialogs.Titles(), QStringList{QString::fromLatin1(SheetWindowTitle)});
+        QCOMPARE(FFixture->Dialogs.Requests[0].Message,
+                 QStringLiteral("Sheet saved to ") + dir.filePath(written));
+    }
+
+    void cancellingTheFileDialogWritesNothing()
+    {
+        TFormSheet form = MakeForm();
+        form.btnSvg->click();
+        QCOMPARE(FSaveTitles.size(), 1);
+        QCOMPARE(FFixture->Dialogs.Requests.size(), 0);
+    }
+
+    void replacingAFileAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no keeps the file") << int(ModalResultNo) << false;
+        QTest::newRow("yes replaces it") << int(ModalResultYes) << true;
+    }
+    void replacingAFileAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        FNextSavePath = dir.filePath(QStringLiteral("mine.pdf"));
+        WriteAll(FNextSavePath, "mine");
+        FFixture->Dialogs.Answers.enqueue(answer);
+        TFormSheet form = MakeForm();
+        form.btnPdf->click();
+        QVERIFY(!FFixture->Dialogs.Requests.isEmpty());
+        const TUserDialogRequest& question = FFixture->Dialogs.Requests[0];
+        QCOMPARE(question.Title, QStringLiteral("Replace File"));
+        QCOMPARE(question.Message, QStringLiteral("mine.pdf already exists.\nDo you want to replace it?"));
+        QCOMPARE(question.ButtonFlags, DialogButtonYes | DialogButtonNo);
+        QCOMPARE(ReadAll(FNextSavePath).startsWith("%PDF-"), replaced);
+        QCOMPARE(ReadAll(FNextSavePath) == "mine", !replaced);
+    }
+
+    void aFailedWriteSaysWhy()
+    {
+        QTemporaryDir dir;
+        FNextSavePath = dir.filePath(QStringLiteral("missing/sheet.png"));
+        TFormSheet form = MakeForm();
+        form.btnPng->click();
+        QCOMPARE(FFixture->Dialogs.Requests.size(), 1);
+        QCOMPARE(FFixture->Dialogs.Requests[0].Kind, DialogKindError);
+        QVERIFY(FFixture->Dialogs.Requests[0].Message.startsWith(QStringLiteral("Error saving file: ")));
+        QVERIFY(!QFileInfo::exists(FNextSavePath));
+    }
+
+    void printingPaintsEveryPage_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("printed") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+    void printingPaintsEveryPage()
+    {
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        bool landscape = false;
+        SetPrintDialogAnswerer([&](QPrinter& printer) {
+            landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return accepted;
+        });
+        TFormSheet form = MakeForm();
+        form.btnPrint->click();
+        QVERIFY(landscape);
+        QCOMPARE(QFileInfo::exists(path), accepted);
+        if (!accepted || !HasPdfToText())
+            return;
+        const QString text = Squeezed(PdfText(ReadAll(path)));
+        for (const char* expected :
+             {"Profile 4", "Top layer", "Fn layer", "F13", "150 ms", "Macros", "Tap and hold"})
+            QVERIFY2(text.contains(Squeezed(QString::fromUtf8(expected))), expected);
+    }
+};
+
+QTEST_MAIN(TestFormSheet)
+#include "test_form_sheet.moc"
