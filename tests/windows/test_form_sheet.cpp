@@ -9,6 +9,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_sheet.h"
 
+#include <QCheckBox>
 #include <QPrinter>
 
 using namespace quillmap;
@@ -102,6 +103,18 @@ private slots:
         for (TPictureButton* button : {form.btnPrint, form.btnPdf, form.btnSvg, form.btnPng})
             QVERIFY(!button->accessibleName().isEmpty());
         QCOMPARE(form.btnPrint->accessibleName(), QString::fromUtf8("Print\u2026"));
+    }
+
+    void lightingCanBeLeftOut()
+    {
+        TFormSheet form = MakeForm();
+        QVERIFY(form.chkLighting->isChecked());
+        QVERIFY(form.Renderer().Content().IncludeLighting);
+        form.chkLighting->click();
+        QVERIFY(!form.Renderer().Content().IncludeLighting);
+        QVERIFY(form.Renderer().Content().Layers[0].EffectText.isEmpty());
+        form.chkLighting->click();
+        QCOMPARE(form.Renderer().Content().Layers[0].EffectText, QStringLiteral("Disable"));
     }
 
     void eachButtonWritesItsFile_data()

@@ -9,6 +9,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_window_parts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -124,16 +125,12 @@ void TSheetPreview::paintEvent(QPaintEvent*)
 
 TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidget* parent)
     : TBaseForm(parent)
+    , FService(service)
     , FProfileNumber(profileNumber)
 {
     setObjectName(QStringLiteral("FormSheet"));
     resize(DesignWidth, DesignHeight);
     SetTitle(QString::fromLatin1(SheetWindowTitle));
-
-    TSheetOptions options;
-    options.ProfileNumber = profileNumber;
-    options.Date = QDate::currentDate();
-    FRenderer = std::make_unique<TSheetRenderer>(service, options);
 
     const int buttonTop = DesignHeight - BottomMargin - DialogButtonHeight;
     scrPreview = new QScrollArea(this);
@@ -147,8 +144,22 @@ TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidge
     scrPreview->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(ColourPanel));
     imgPreview = new TSheetPreview;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    imgPreview->SetPicture(SheetImage(*FRenderer, SheetPageSize(QLocale::system()), PreviewDpi));
     scrPreview->setWidget(imgPreview);
+
+    chkLighting = new QCheckBox(QStringLiteral("Include lighting"), this);
+    chkLighting->setObjectName(QStringLiteral("chkLighting"));
+    chkLighting->setAccessibleName(chkLighting->text());
+    chkLighting->setStyleSheet(
+        QStringLiteral("QCheckBox { color: %1; font-family: Tahoma; font-size: 14px; spacing: 8px; }"
+                       "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; "
+                       "border-radius: 3px; background: %3; }"
+                       "QCheckBox::indicator:checked { background: %4; border-color: %4; }")
+            .arg(ColourText, ColourBorder, ColourPanel, ColourHighlight));
+    chkLighting->setGeometry(SideMargin, buttonTop + 3, 220, 26);
+    chkLighting->setFocusPolicy(Qt::NoFocus);
+    chkLighting->setChecked(true);
+    connect(chkLighting, &QCheckBox::clicked, this, &TFormSheet::chkLightingClick);
+    BuildSheet();
 
     struct TButtonSpec {
         TPictureButton** Button;
@@ -180,6 +191,21 @@ TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidge
 }
 
 TFormSheet::~TFormSheet() = default;
+
+void TFormSheet::BuildSheet()
+{
+    TSheetOptions options;
+    options.ProfileNumber = FProfileNumber;
+    options.Date = QDate::currentDate();
+    options.IncludeLighting = chkLighting->isChecked();
+    FRenderer = std::make_unique<TSheetRenderer>(FService, options);
+    imgPreview->SetPicture(SheetImage(*FRenderer, SheetPageSize(QLocale::system()), PreviewDpi));
+}
+
+void TFormSheet::chkLightingClick()
+{
+    BuildSheet();
+}
 
 void TFormSheet::btnPrintClick()
 {

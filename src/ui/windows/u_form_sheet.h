@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QPrinter;
 class QScrollArea;
 
@@ -59,6 +60,8 @@ public:
     ~TFormSheet() override;
 
     void btnPrintClick();
+    // Draws the sheet again with or without the layers' lighting.
+    void chkLightingClick();
     void btnPdfClick() { ExportSheet(TSheetFormat::Pdf); }
     void btnSvgClick() { ExportSheet(TSheetFormat::Svg); }
     void btnPngClick() { ExportSheet(TSheetFormat::Png); }
@@ -67,6 +70,7 @@ public:
 
     QScrollArea* scrPreview = nullptr;
     TSheetPreview* imgPreview = nullptr;
+    QCheckBox* chkLighting = nullptr;
     TPictureButton* btnPrint = nullptr;
     TPictureButton* btnPdf = nullptr;
     TPictureButton* btnSvg = nullptr;
@@ -74,7 +78,9 @@ public:
 
 private:
     void ExportSheet(TSheetFormat format);
+    void BuildSheet();
 
+    const TBaseKeyService& FService;
     std::unique_ptr<TSheetRenderer> FRenderer;
     int FProfileNumber = 0;
 };
