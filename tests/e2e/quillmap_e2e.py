@@ -14,11 +14,27 @@ import time
 import pyatspi
 from gi.repository import Atspi
 
+import x_display
+
 TIMEOUT = 20.0
+# Said instead of a failure when the walk lost its X server: nothing is known about the program then.
+X_SERVER_ENDED = "the X server ended"
 
 
 class WalkFailed(Exception):
     pass
+
+
+def x_server_ended():
+    """Whether the walk's X server has gone: its process (run_walk.sh names it), else its display."""
+    pid = os.environ.get("QUILLMAP_E2E_XVFB_PID")
+    if pid:
+        try:
+            os.kill(int(pid), 0)
+            return False
+        except (OSError, ValueError):
+            return True
+    return not x_display.accepts_client(os.environ.get("DISPLAY", ""))
 
 
 def poll(what, predicate, timeout=TIMEOUT, interval=0.05):
@@ -104,6 +120,8 @@ class Program:
 
     def _find_window(self):
         if self.process.poll() is not None:
+            if x_server_ended():
+                raise WalkFailed(X_SERVER_ENDED)
             raise SystemExit("FAILED: the program ended with %d" % self.process.returncode)
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True).stdout.split()
@@ -232,7 +250,15 @@ def run(walk):
     try:
         program.start()
         walk(program)
-    except WalkFailed as failure:
+    except (Exception, SystemExit) as failure:  # pylint: disable=broad-except
+        if x_server_ended():
+            print("SKIPPED: " + X_SERVER_ENDED + " during the walk; this says nothing about the program",
+                  file=sys.stderr)
+            return 77
+        if isinstance(failure, SystemExit):
+            raise
+        if not isinstance(failure, WalkFailed):
+            raise
         print("FAILED: " + str(failure), file=sys.stderr)
         return 1
     finally:

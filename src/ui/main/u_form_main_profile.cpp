@@ -262,6 +262,7 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 
 void TFormMain::btnSaveClick()
 {
+    LightingEditor->CommitColourEdits();
     SaveProfile(true);
 }
 
@@ -294,6 +295,7 @@ void TFormMain::OpenProfileList(int mode, QWidget* anchor)
     pnlSelectProfile->raise();
     pnlSelectProfile->show();
     lbProfile->setCurrentRow(-1);
+    MarkProfileList();
     lbProfile->setFocus();
     QCursor::setPos(mapToGlobal(pnlSelectProfile->pos() + QPoint(50, 10)));
 }
@@ -326,6 +328,22 @@ void TFormMain::lbProfileClick(int row)
     } else if (mode == 2) {
         SaveProfileAs(QString::number(n));
     }
+}
+
+void TFormMain::MarkProfileList()
+{
+    // Read afresh: the settings window may have changed the start-up profile since start.
+    TFileService settings;
+    int startup = 0;
+    {
+        const TErrorMessagesMuted muted;
+        if (settings.LoadStateSettings().isEmpty())
+            startup = settings.State.Profile;
+    }
+    QVector<bool> empty;
+    for (int n = 1; n <= 9; ++n)
+        empty << ProfileIsEmpty(n);
+    lbProfile->SetMarks(startup, empty);
 }
 
 void TFormMain::CloseProfileList()
