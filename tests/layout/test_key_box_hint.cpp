@@ -51,13 +51,15 @@ private slots:
                                         << "Tab" << 0;
         QTest::newRow("remapped key") << QStringList{"[tab]>[esc]"} << 9 << "Esc"
                                       << "Esc (remapped from Tab)" << 0;
-        QTest::newRow("tap-and-hold key") << QStringList{"[caps]>[esc][t&h180][lctrl]"} << 20 << "Esc Left Ctrl"
-                                          << "Caps Lock\nTap: Esc, hold 180 ms: Left Ctrl" << 0;
+        QTest::newRow("tap-and-hold key")
+            << QStringList{"[caps]>[esc][t&h180][lctrl]"} << 20 << "Esc Left Ctrl"
+            << "Caps Lock\nTap: Esc, hold 180 ms: Left Ctrl" << 0;
         QTest::newRow("key with three macros")
             << QStringList{"{F1}>{s5}{x1}{-lctrl}{c}{+lctrl}{h}{i}", "{lalt}{F1}>{s0}{x0}{a}{d125}{b}",
                            "{rshift}{F1}>{x3}{lmous}"}
             << 112 << "F1"
-            << "F1\nMacro 1: {lctrl+c}hi\nMacro 2 (with Left Alt): a{d125}b\nMacro 3 (with Right Shift): {lmous}"
+            << "F1\nMacro 1: {lctrl+c}hi\nMacro 2 (with Left Alt): a{d125}b\nMacro 3 (with Right Shift): "
+               "{lmous}"
             << 3;
     }
     void hints()
@@ -75,7 +77,7 @@ private slots:
         QCOMPARE(box->accessibleDescription(), hint);
         QCOMPARE(box->accessibleName(), caption);
         QCOMPARE(box->MacroMark(), mark);
-        QCOMPARE(KeyBoxHint(Service(), *Service().KeyInLayer(0, code)), hint);
+        QCOMPARE(KeyBoxTooltip(Service(), *Service().KeyInLayer(0, code)), hint);
     }
 
     void hintFollowsTheLayer()

@@ -3,6 +3,8 @@
 // painted by the Lighting tab, also when a dialog takes the focus later.
 #include "lighting_fixture.h"
 
+#include "ui/widgets/u_toggle_switch.h"
+
 #include <QApplication>
 #include <QLineEdit>
 
@@ -190,6 +192,41 @@ private slots:
         OpenAndCloseAnotherWindow();
         QCOMPARE(F->Form->LightingChanged, false);
         QCOMPARE(KeyLooks(), looks);
+    }
+
+    void hiddenFieldHandsNoFocusToTheEffectList_data()
+    {
+        QTest::addColumn<bool>("layerSwitch");
+        QTest::newRow("another effect chosen") << false;
+        QTest::newRow("the other layer shown") << true;
+    }
+    void hiddenFieldHandsNoFocusToTheEffectList()
+    {
+        // The colour panel goes when an effect without colours is shown: its focused field must not
+        // pass the focus on to the first effect, drawn as focused beside the selected one.
+        F->Form->swLayerSwitch->setChecked(false);
+        F->Choose(E::Spectrum); // on the Fn layer
+        F->Form->swLayerSwitch->setChecked(true);
+        F->Choose(E::Reactive); // on the top layer
+        QFETCH(bool, layerSwitch);
+        Field(false, QStringLiteral("eRed"))->setFocus(Qt::MouseFocusReason);
+        if (layerSwitch)
+            F->Form->swLayerSwitch->setChecked(false);
+        else
+            F->Choose(E::Spectrum);
+        QVERIFY(!F->EffectPanel().isVisible());
+        for (int effect = E::Marlowind; effect <= E::Disable; ++effect) {
+            TEffectPicture* picture = F->Editor().EffectList()->Picture(effect);
+            QVERIFY(!picture->hasFocus());
+            QCOMPARE(picture->FocusMarkShown(), false);
+        }
+        // Moved there by the keyboard, the focus shows, unlike a selection.
+        TEffectPicture* first = F->Editor().EffectList()->Picture(E::Marlowind);
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(first->FocusMarkShown(), true);
+        first->clearFocus();
+        first->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(first->FocusMarkShown(), false);
     }
 
     void layoutTabKeepsItsKeysWhenTheLightingIsRefreshed()

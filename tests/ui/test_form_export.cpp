@@ -75,15 +75,17 @@ private slots:
             << QStringList{layoutQuestion, "Exported: layout1.txt"} << QStringList{"layout1.txt"} << 1;
         QTest::newRow("layout there, No")
             << QByteArray("chkLayout") << QStringList{"layout1.txt"} << QList<int>{no}
-            << QStringList{layoutQuestion, "Nothing was exported. Kept as it was: layout1.txt"} << QStringList{}
-            << 0;
+            << QStringList{layoutQuestion, "Nothing was exported. Kept as it was: layout1.txt"}
+            << QStringList{} << 0;
         QTest::newRow("both there, Yes and No")
             << QByteArray("chkBoth") << QStringList{"layout1.txt", "led1.txt"} << QList<int>{yes, no}
-            << QStringList{layoutQuestion, lightingQuestion, "Exported: layout1.txt\nKept as it was: led1.txt"}
+            << QStringList{layoutQuestion, lightingQuestion,
+                           "Exported: layout1.txt\nKept as it was: led1.txt"}
             << QStringList{"layout1.txt"} << 1;
         QTest::newRow("both there, No and Yes")
             << QByteArray("chkBoth") << QStringList{"layout1.txt", "led1.txt"} << QList<int>{no, yes}
-            << QStringList{layoutQuestion, lightingQuestion, "Exported: led1.txt\nKept as it was: layout1.txt"}
+            << QStringList{layoutQuestion, lightingQuestion,
+                           "Exported: led1.txt\nKept as it was: layout1.txt"}
             << QStringList{"led1.txt"} << 1;
         QTest::newRow("both there, No and No")
             << QByteArray("chkBoth") << QStringList{"layout1.txt", "led1.txt"} << QList<int>{no, no}
@@ -92,7 +94,8 @@ private slots:
             << QStringList{} << 0;
         QTest::newRow("only the lighting there, Yes")
             << QByteArray("chkBoth") << QStringList{"led1.txt"} << QList<int>{yes}
-            << QStringList{lightingQuestion, "Exported: layout1.txt, led1.txt"} << QStringList{"led1.txt"} << 1;
+            << QStringList{lightingQuestion, "Exported: layout1.txt, led1.txt"} << QStringList{"led1.txt"}
+            << 1;
         QTest::newRow("the lighting there, layout only chosen")
             << QByteArray("chkLayout") << QStringList{"led1.txt"} << QList<int>{}
             << QStringList{"Files exported successfully!"} << QStringList{} << 1;
@@ -131,7 +134,7 @@ private slots:
         const QByteArray first = ReadAll(FFolder + "/layout1.txt");
         FForm->KeyService()->RemapKey(FForm->KeyService()->KeyInLayer(0, 9), 9);
         FFixture->Dialogs.Requests.clear();
-        FFixture->Dialogs.Answers = {ModalResultNo, ModalResultNo};
+        FFixture->Dialogs.Answers << ModalResultNo << ModalResultNo;
         QCOMPARE(Export("chkBoth"), 0);
         QCOMPARE(Messages().size(), 3);
         QCOMPARE(ReadAll(FFolder + "/layout1.txt"), first);
@@ -143,7 +146,8 @@ private slots:
         QVERIFY(QFile::link(FFolder + "/nowhere", FFolder + "/layout1.txt"));
         FFixture->Dialogs.Answers.enqueue(ModalResultNo);
         QCOMPARE(Export("chkLayout"), 0);
-        QCOMPARE(Messages().first(), QStringLiteral("layout1.txt already exists in this folder. Replace it?"));
+        QCOMPARE(Messages().first(),
+                 QStringLiteral("layout1.txt already exists in this folder. Replace it?"));
         QVERIFY(QFileInfo(FFolder + "/layout1.txt").isSymLink());
     }
 };

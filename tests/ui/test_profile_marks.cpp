@@ -103,7 +103,8 @@ private slots:
                  ReadAll(FFixture->Root + "/settings/kbd_settings.txt")
                      .replace("startup_file=layout1.txt", "startup_file=layout3.txt"));
         Form().imgProfileClick();
-        QCOMPARE(ListMarks(), QStringList({"1", "2", "3 start", "4", "5", "6", "7 empty", "8 empty", "9 empty"}));
+        QCOMPARE(ListMarks(),
+                 QStringList({"1", "2", "3 start", "4", "5", "6", "7 empty", "8 empty", "9 empty"}));
         for (int row = 0; row < 9; ++row) {
             QListWidgetItem* item = Form().lbProfile->item(row);
             QCOMPARE(item->text(), QStringLiteral("PROFILE %1").arg(row + 1));

@@ -121,7 +121,8 @@ void TActionList::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(ColourHighlight));
-        painter.drawPolygon(QPolygon({QPoint(0, y), QPoint(margin + 1, y - half), QPoint(margin + 1, y + half)}));
+        painter.drawPolygon(
+            QPolygon({QPoint(0, y), QPoint(margin + 1, y - half), QPoint(margin + 1, y + half)}));
     }
 }
 

@@ -19,11 +19,12 @@ QString NameOf(const TKey* key)
 
 } // namespace
 
-QString KeyBoxHint(const TBaseKeyService& service, const TKBKey& key)
+QString KeyBoxTooltip(const TBaseKeyService& service, const TKBKey& key)
 {
     QStringList lines;
     if (key.IsRemapped && key.RemapKey)
-        lines << QStringLiteral("%1 (remapped from %2)").arg(NameOf(key.RemapKey.get()), NameOf(key.DefaultKey.get()));
+        lines << QStringLiteral("%1 (remapped from %2)")
+                     .arg(NameOf(key.RemapKey.get()), NameOf(key.DefaultKey.get()));
     else
         lines << NameOf(key.DefaultKey.get());
     if (key.HasTapHold)

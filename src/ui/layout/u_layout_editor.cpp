@@ -140,7 +140,7 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
                 box->SetBorderWidth(3);
         }
         box->SetMacroMark(key->HasMacros ? key->MacroCount() : 0);
-        const QString hint = KeyBoxHint(FService, *key);
+        const QString hint = KeyBoxTooltip(FService, *key);
         if (box->toolTip() != hint) {
             box->setToolTip(hint);
             box->setAccessibleDescription(hint);

@@ -134,11 +134,10 @@ void TFormExport::btnAcceptClick()
         // A file already there may be the user's own or an earlier export: replaced only on Yes.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
             asked = true;
-            const int answer =
-                ShowUserDialog(QStringLiteral("Export"),
-                               QStringLiteral("%1 already exists in this folder. Replace it?").arg(file.Name),
-                               DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight,
-                               DialogButtonYes | DialogButtonNo);
+            const int answer = ShowUserDialog(
+                QStringLiteral("Export"),
+                QStringLiteral("%1 already exists in this folder. Replace it?").arg(file.Name),
+                DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
             if (answer != ModalResultYes) {
                 kept << file.Name;
                 continue;
@@ -162,9 +161,10 @@ void TFormExport::btnAcceptClick()
     }
     if (written.isEmpty()) {
         // Nothing written: the window stays, so another folder can be chosen.
-        ShowUserDialog(QStringLiteral("Export"),
-                       QStringLiteral("Nothing was exported. Kept as it was: %1").arg(kept.join(QStringLiteral(", "))),
-                       DialogKindInformation);
+        ShowUserDialog(
+            QStringLiteral("Export"),
+            QStringLiteral("Nothing was exported. Kept as it was: %1").arg(kept.join(QStringLiteral(", "))),
+            DialogKindInformation);
         return;
     }
     QString message = QStringLiteral("Exported: %1").arg(written.join(QStringLiteral(", ")));

@@ -262,7 +262,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 
 void TFormMain::btnSaveClick()
 {
-    LightingEditor->CommitColourEdits();
+    if (LightingEditor)
+        LightingEditor->CommitColourEdits();
     SaveProfile(true);
 }
 

@@ -186,7 +186,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
 void TFormMain::FormClose(bool& accept)
 {
     // A colour typed and not applied yet counts before the question about unsaved changes.
-    LightingEditor->CommitColourEdits();
+    if (LightingEditor)
+        LightingEditor->CommitColourEdits();
     // A start-up that failed closes without a question: nothing was loaded.
     if (!StartupFailed && !ConfirmSaveChanges(false)) {
         accept = false;
