@@ -306,7 +306,7 @@ void TestActionMenus::lookAndPlacement()
     QCOMPARE(list->height(), 6 * 19 + 10);
     QCOMPARE(list->geometry().left(), 20 + 260);
     QCOMPARE(list->geometry().top(), 900 - list->height() - 5);
-    QCOMPARE(list->geometry().top() + list->PointerY(), 200 + 600 + 22);
+    QCOMPARE(list->geometry().top() + list->PointerY(), QRect(20, 200 + 600, 260, 44).center().y());
     QCOMPARE(list->lbMenu->x(), 1 + TActionList::PointerWidth);
     const QImage beside = list->grab().toImage();
     QCOMPARE(beside.pixelColor(5, list->PointerY()), QColor(ColourHighlight));
@@ -315,7 +315,7 @@ void TestActionMenus::lookAndPlacement()
     FLabel->move(0, 560);
     FMenus->PopupLabelClick(QStringLiteral("lblSpecialActions"), FLabel);
     QCOMPARE(list->geometry().top(), 200 + 560);
-    QCOMPARE(list->PointerY(), 22);
+    QCOMPARE(list->PointerY(), QRect(0, 0, 260, 44).center().y());
     // Under the label again where there is room: no pointer.
     FMenus->HideActionList();
     FLabel->move(0, 90);

@@ -56,7 +56,7 @@ private slots:
             << "Caps Lock\nTap: Esc, hold 180 ms: Left Ctrl" << 0;
         QTest::newRow("key with three macros")
             << QStringList{"{F1}>{s5}{x1}{-lctrl}{c}{+lctrl}{h}{i}", "{lalt}{F1}>{s0}{x0}{a}{d125}{b}",
-                           "{rshift}{F1}>{x3}{lmous}"}
+                           "{rshft}{F1}>{x3}{lmous}"}
             << 112 << "F1"
             << "F1\nMacro 1: {lctrl+c}hi\nMacro 2 (with Left Alt): a{d125}b\nMacro 3 (with Right Shift): "
                "{lmous}"
