@@ -26,15 +26,17 @@ class WalkFailed(Exception):
 
 
 def x_server_ended():
-    """Whether the walk's X server has gone: its process (run_walk.sh names it), else its display."""
+    """Whether the walk's X server has gone: its process (run_walk.sh names it) has ended or is a
+    zombie not yet collected, or its display refuses clients for two seconds."""
     pid = os.environ.get("QUILLMAP_E2E_XVFB_PID")
     if pid:
         try:
-            os.kill(int(pid), 0)
-            return False
-        except (OSError, ValueError):
+            with open("/proc/%d/stat" % int(pid)) as stat:
+                if stat.read().rsplit(")", 1)[-1].split()[0] == "Z":
+                    return True
+        except (OSError, ValueError, IndexError):
             return True
-    return not x_display.accepts_client(os.environ.get("DISPLAY", ""))
+    return not x_display.wait_for(os.environ.get("DISPLAY", ""), 2.0)
 
 
 def poll(what, predicate, timeout=TIMEOUT, interval=0.05):

@@ -47,7 +47,8 @@ def walk(program):
     # Record into F1's first macro.
     select("F1")
     program.click(program.control("Macro", pyatspi.ROLE_LABEL))
-    memo = program.control("Select a key above and input macro content here (300 keystrokes max)")
+    memo_name = "Select a key above and input macro content here (300 keystrokes max)"
+    memo = program.control(memo_name)
     program.keys("ctrl+c", "h", "i")
     poll("the macro text", lambda: "hi" in text_of(memo))
 
@@ -70,16 +71,19 @@ def walk(program):
 
     # A held key with the server's auto-repeat (some 20 repeats in 1.5 s) is one item, as on the layout.
     select("F2")
-    memo = program.find(memo.name)
+    memo = program.find(memo_name)
     if memo is None:
         program.click(program.control("Macro", pyatspi.ROLE_LABEL))
-        memo = program.control("Select a key above and input macro content here (300 keystrokes max)")
+        memo = program.control(memo_name)
     program.click(memo)
     program.hold("a", 1.5)
-    poll("the held key in the macro text", lambda: text_of(memo) == "a")
-    time.sleep(0.5)  # repeats still queued would show by now
+    try:
+        poll("the held key in the macro text", lambda: text_of(memo) == "a", timeout=5)
+        time.sleep(0.5)  # repeats still queued would show by now
+    except WalkFailed:
+        pass
     if text_of(memo) != "a":
-        raise WalkFailed("holding A gave the macro text %r" % text_of(memo))
+        raise WalkFailed("holding A gave the macro text %r, expected 'a'" % text_of(memo))
     program.click(program.control("Accept macro changes"))
     poll("F2 to be deselected", lambda: not program.enabled(done))
 
