@@ -25,6 +25,10 @@ class WalkFailed(Exception):
     pass
 
 
+class _EndedEarly(SystemExit):
+    """The program ended before it showed its window."""
+
+
 def x_server_ended():
     """Whether the walk's X server has gone: its process (run_walk.sh names it) has ended or is a
     zombie not yet collected, or its display refuses clients for two seconds."""
@@ -97,8 +101,19 @@ class Program:
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
         poll("the accessibility bus", self._bus_ready)
-        self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
-        self.window = poll("the X window", self._find_window)
+        # On a machine shared with other X servers a client may be refused although the display
+        # accepted one a moment ago: a program that ends before it showed a window, while the
+        # server is still there, is started again (it has touched nothing yet).
+        for attempt in range(3):
+            self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
+            try:
+                self.window = poll("the X window", self._find_window)
+                break
+            except _EndedEarly:
+                if attempt == 2 or x_server_ended():
+                    raise
+                print("the program ended with %d before showing a window; starting it again"
+                      % self.process.returncode, file=sys.stderr, flush=True)
         self.app = poll("the program on the accessibility bus", self._find_app)
         # Without a running main loop the library never hears of changes: read every value afresh.
         self.app.set_cache_mask(Atspi.Cache.NONE)
@@ -123,8 +138,8 @@ class Program:
     def _find_window(self):
         if self.process.poll() is not None:
             if x_server_ended():
-                raise WalkFailed(X_SERVER_ENDED)
-            raise SystemExit("FAILED: the program ended with %d" % self.process.returncode)
+                raise SystemExit("FAILED: " + X_SERVER_ENDED)  # run() says it plainly
+            raise _EndedEarly("FAILED: the program ended with %d" % self.process.returncode)
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True).stdout.split()
         return found[-1] if found else None
