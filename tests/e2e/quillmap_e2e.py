@@ -14,11 +14,33 @@ import time
 import pyatspi
 from gi.repository import Atspi
 
+import x_display
+
 TIMEOUT = 20.0
+# Said instead of a failure when the walk lost its X server: nothing is known about the program then.
+X_SERVER_ENDED = "the X server ended"
 
 
 class WalkFailed(Exception):
     pass
+
+
+class _EndedEarly(SystemExit):
+    """The program ended before it showed its window."""
+
+
+def x_server_ended():
+    """Whether the walk's X server has gone: its process (run_walk.sh names it) has ended or is a
+    zombie not yet collected, or its display refuses clients for two seconds."""
+    pid = os.environ.get("QUILLMAP_E2E_XVFB_PID")
+    if pid:
+        try:
+            with open("/proc/%d/stat" % int(pid)) as stat:
+                if stat.read().rsplit(")", 1)[-1].split()[0] == "Z":
+                    return True
+        except (OSError, ValueError, IndexError):
+            return True
+    return not x_display.wait_for(os.environ.get("DISPLAY", ""), 2.0)
 
 
 def poll(what, predicate, timeout=TIMEOUT, interval=0.05):
@@ -79,8 +101,19 @@ class Program:
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
         poll("the accessibility bus", self._bus_ready)
-        self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
-        self.window = poll("the X window", self._find_window)
+        # On a machine shared with other X servers a client may be refused although the display
+        # accepted one a moment ago: a program that ends before it showed a window, while the
+        # server is still there, is started again (it has touched nothing yet).
+        for attempt in range(3):
+            self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
+            try:
+                self.window = poll("the X window", self._find_window)
+                break
+            except _EndedEarly:
+                if attempt == 2 or x_server_ended():
+                    raise
+                print("the program ended with %d before showing a window; starting it again"
+                      % self.process.returncode, file=sys.stderr, flush=True)
         self.app = poll("the program on the accessibility bus", self._find_app)
         # Without a running main loop the library never hears of changes: read every value afresh.
         self.app.set_cache_mask(Atspi.Cache.NONE)
@@ -104,7 +137,9 @@ class Program:
 
     def _find_window(self):
         if self.process.poll() is not None:
-            raise SystemExit("FAILED: the program ended with %d" % self.process.returncode)
+            if x_server_ended():
+                raise SystemExit("FAILED: " + X_SERVER_ENDED)  # run() says it plainly
+            raise _EndedEarly("FAILED: the program ended with %d" % self.process.returncode)
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True).stdout.split()
         return found[-1] if found else None
@@ -232,7 +267,15 @@ def run(walk):
     try:
         program.start()
         walk(program)
-    except WalkFailed as failure:
+    except (Exception, SystemExit) as failure:  # pylint: disable=broad-except
+        if x_server_ended():
+            print("SKIPPED: " + X_SERVER_ENDED + " during the walk; this says nothing about the program",
+                  file=sys.stderr)
+            return 77
+        if isinstance(failure, SystemExit):
+            raise
+        if not isinstance(failure, WalkFailed):
+            raise
         print("FAILED: " + str(failure), file=sys.stderr)
         return 1
     finally:

@@ -1,15 +1,18 @@
 """The macro walk: record Ctrl+C, H and I into F1 with real key presses, add a Double-Click from
-the mouse menu and a 40 ms delay from the timing dialog, accept; give Caps Lock a tap-and-hold
+the mouse menu and a 40 ms delay from the timing dialog, accept; hold A down for 1.5 s over F2's
+macro with the X server's own auto-repeat, which must give one item; give Caps Lock a tap-and-hold
 action through its dialog with real keys; save, and compare the saved layout file byte for byte."""
 
 import subprocess
 import sys
+import time
 
 import pyatspi
 
-from quillmap_e2e import poll, run, xdotool
+from quillmap_e2e import WalkFailed, poll, run, xdotool
 
 EXPECTED = (b"{F1}>{s5}{x1}{-lctrl}{c}{+lctrl}{h}{i}{lmous}{d125}{lmous}{d040}\r\n"
+            b"{F2}>{s5}{x1}{a}\r\n"
             b"[caps]>[F5][t&h180][lctrl]\r\n"
             b"[lwin]>[menu]\r\n")
 
@@ -44,7 +47,8 @@ def walk(program):
     # Record into F1's first macro.
     select("F1")
     program.click(program.control("Macro", pyatspi.ROLE_LABEL))
-    memo = program.control("Select a key above and input macro content here (300 keystrokes max)")
+    memo_name = "Select a key above and input macro content here (300 keystrokes max)"
+    memo = program.control(memo_name)
     program.keys("ctrl+c", "h", "i")
     poll("the macro text", lambda: "hi" in text_of(memo))
 
@@ -64,6 +68,24 @@ def walk(program):
     poll("the delay in the macro text", lambda: "{d040}" in text_of(memo))
     program.click(program.control("Accept macro changes"))
     poll("F1 to be deselected", lambda: not program.enabled(done))
+
+    # A held key with the server's auto-repeat (some 20 repeats in 1.5 s) is one item, as on the layout.
+    select("F2")
+    memo = program.find(memo_name)
+    if memo is None:
+        program.click(program.control("Macro", pyatspi.ROLE_LABEL))
+        memo = program.control(memo_name)
+    program.click(memo)
+    program.hold("a", 1.5)
+    try:
+        poll("the held key in the macro text", lambda: text_of(memo) == "a", timeout=5)
+        time.sleep(0.5)  # repeats still queued would show by now
+    except WalkFailed:
+        pass
+    if text_of(memo) != "a":
+        raise WalkFailed("holding A gave the macro text %r, expected 'a'" % text_of(memo))
+    program.click(program.control("Accept macro changes"))
+    poll("F2 to be deselected", lambda: not program.enabled(done))
 
     # A tap-and-hold action on Caps Lock: F5 on a tap, left Ctrl when held, 180 ms.
     select("Caps Lock")

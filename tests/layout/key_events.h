@@ -43,21 +43,34 @@ inline const TX11Key* FindX11Key(QStringView name)
 }
 
 // Plays a script of key events: "+a" press, "-a" release, "*a" a repeated press and "~a" a
-// repeated release, as auto-repeat delivers them. Each event goes to deliver.
+// repeated release, as auto-repeat delivers them when the window system marks them; "^a" a
+// release and a press with one time stamp, neither marked, as an X server's auto-repeat reaches
+// Qt when it cannot pair them. Time stamps grow by 40 ms a step. Each event goes to deliver.
 template <typename TDeliver> void PlayKeys(const QString& script, TDeliver deliver)
 {
+    static quint64 clock = 1000;
+    auto send = [&](const TX11Key* key, bool press, bool repeat) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key->QtKey, Qt::NoModifier,
+                        key->Keycode, key->Keysym, 0,
+                        key->Keysym >= 0x20 && key->Keysym < 0x7f ? QString(QChar(key->Keysym)) : QString(),
+                        repeat);
+        event.setTimestamp(clock);
+        deliver(event);
+    };
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const QChar kind = step.front();
         const TX11Key* key = FindX11Key(QStringView(step).mid(1));
         if (!key)
             qFatal("unknown key in script: %s", qPrintable(step));
+        clock += 40;
+        if (kind == u'^') {
+            send(key, false, false);
+            send(key, true, false);
+            continue;
+        }
         const bool press = kind == u'+' || kind == u'*';
         const bool repeat = kind == u'*' || kind == u'~';
-        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key->QtKey, Qt::NoModifier,
-                        key->Keycode, key->Keysym, 0,
-                        key->Keysym >= 0x20 && key->Keysym < 0x7f ? QString(QChar(key->Keysym)) : QString(),
-                        repeat);
-        deliver(event);
+        send(key, press, repeat);
     }
 }
 

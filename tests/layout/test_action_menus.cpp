@@ -299,11 +299,29 @@ void TestActionMenus::lookAndPlacement()
     const QRect row5 = list->lbMenu->visualItemRect(list->lbMenu->item(5)).translated(list->lbMenu->pos());
     QCOMPARE(image.pixelColor(row2.right() - 3, row2.center().y()), QColor(ColourDimmed));
     QCOMPARE(image.pixelColor(row5.right() - 3, row5.center().y()), QColor(ColourBackground));
-    // Near the window's bottom edge the list opens upwards, its bottom on the label's top.
+    // Near the window's bottom edge the list opens beside its label, not above it where it would
+    // read as the list of the entry above; moved up to fit, it points at its label.
     FLabel->move(0, 600);
     FMenus->PopupLabelClick(QStringLiteral("lblSpecialActions"), FLabel);
-    QCOMPARE(list->geometry().bottom() + 1, 200 + 600);
     QCOMPARE(list->height(), 6 * 19 + 10);
+    QCOMPARE(list->geometry().left(), 20 + 260);
+    QCOMPARE(list->geometry().top(), 900 - list->height() - 5);
+    QCOMPARE(list->geometry().top() + list->PointerY(), QRect(20, 200 + 600, 260, 44).center().y());
+    QCOMPARE(list->lbMenu->x(), 1 + TActionList::PointerWidth);
+    const QImage beside = list->grab().toImage();
+    QCOMPARE(beside.pixelColor(5, list->PointerY()), QColor(ColourHighlight));
+    // Where the rows fit below the label's top, they start level with it.
+    FMenus->HideActionList();
+    FLabel->move(0, 560);
+    FMenus->PopupLabelClick(QStringLiteral("lblSpecialActions"), FLabel);
+    QCOMPARE(list->geometry().top(), 200 + 560);
+    QCOMPARE(list->PointerY(), QRect(0, 0, 260, 44).center().y());
+    // Under the label again where there is room: no pointer.
+    FMenus->HideActionList();
+    FLabel->move(0, 90);
+    FMenus->PopupLabelClick(QStringLiteral("lblSpecialActions"), FLabel);
+    QCOMPARE(list->PointerY(), -1);
+    QCOMPARE(list->lbMenu->x(), 1);
 }
 
 void TestActionMenus::pointerLeavingCloses()

@@ -56,6 +56,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("held letter gives one capture")
             << "+a *a ~a *a ~a *a -a" << QStringList{"65"} << QString();
+        QTest::newRow("X repeat pairs give one capture")
+            << "+a ^a ^a ^a ^a -a" << QStringList{"65"} << QString();
+        QTest::newRow("X repeat pairs of a letter held with shift")
+            << "+Shift_L +A ^A ^A -A -Shift_L" << QStringList{"65 LS"} << QString();
+        QTest::newRow("X repeat pairs then a new press")
+            << "+a ^a -a +a ^a -a" << QStringList{"65", "65"} << QString();
         QTest::newRow("two presses give two captures")
             << "+a -a +a -a" << QStringList{"65", "65"} << QString();
         // The held set no longer holds the modifier that is released alone.
@@ -113,6 +119,26 @@ private slots:
             PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
             QCOMPARE(FField->text(), QStringLiteral("a"));
         }
+    }
+
+    void keyHeldFromADialogAddsNothing_data()
+    {
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("marked repeats") << "*a *a -a";
+        QTest::newRow("X repeat pairs") << "^a ^a -a";
+        QTest::newRow("pressed again later") << "^a -a +a -a";
+    }
+    void keyHeldFromADialogAddsNothing()
+    {
+        // Pressed while a modal window had the keys, held while it closed.
+        QFETCH(QString, afterwards);
+        KeyHookSuspended = true;
+        PlayKeys(FWindow->windowHandle(), QStringLiteral("+a ^a"));
+        KeyHookSuspended = false;
+        FField->clear();
+        PlayKeys(FWindow->windowHandle(), afterwards);
+        QCOMPARE(FDispatched, afterwards.endsWith(u"+a -a") ? QStringList{"65"} : QStringList());
+        QCOMPARE(FField->text(), QString());
     }
 
     void swallowsWhatItCaptures()

@@ -1,6 +1,7 @@
 // The macro editor and the tap-and-hold step in the real main window: keys reach them through the
 // keyboard hook as the window system delivers them, and the results land in the saved layout.
 #include "../ui/main_window_fixture.h"
+#include "key_events.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
@@ -173,6 +174,69 @@ private slots:
         Tap(Form().windowHandle(), right);
         QCOMPARE(KeyOf(CodeF1)->Macro1.Count(), 0);
         QVERIFY(Macro().sliderMacroSpeed->Position() != before);
+    }
+
+    // Holding a key gives one item wherever the focus is in the editor, however the window system
+    // sends its repeats.
+    void heldKeyGivesOneItem_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("script");
+        for (const char* focus : {"memoMacro", "sliderMacroSpeed", "sliderMultiplay", "button"}) {
+            QTest::addRow("%s, marked repeats", focus) << focus << "+a *a *a *a *a -a";
+            QTest::addRow("%s, X release and press pairs", focus) << focus << "+a ^a ^a ^a ^a ^a -a";
+            QTest::addRow("%s, both", focus) << focus << "+a ^a *a ~a *a ^a -a";
+        }
+    }
+    void heldKeyGivesOneItem()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, script);
+        QTest::mouseClick(BoxOf(CodeF1), Qt::LeftButton);
+        ChooseEntry("lblMacro");
+        if (focus == u"button") {
+            // Buttons take no focus: a click leaves it where it was, here nowhere.
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            QTest::mouseClick(Macro().btnLeftCtrl, Qt::LeftButton);
+            QTest::mouseClick(Macro().btnLeftCtrl, Qt::LeftButton);
+        } else {
+            auto* target = Macro().findChild<QWidget*>(focus);
+            QVERIFY(target);
+            target->setFocus(Qt::MouseFocusReason);
+            QVERIFY(target->hasFocus());
+        }
+        PlayKeys(Form().windowHandle(), script);
+        QCOMPARE(KeyOf(CodeF1)->Macro1.Count(), 1);
+        QCOMPARE(Macro().memoMacro->Text(), QStringLiteral("a"));
+    }
+
+    // A modal window over the editor while a key is held: its repeats after it closed add nothing.
+    void keyHeldOverADialogAddsNothing_data()
+    {
+        QTest::addColumn<bool>("pressedBefore");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("pressed in the dialog, X pairs after") << false << "^a ^a -a";
+        QTest::newRow("pressed in the dialog, marked repeats after") << false << "*a *a -a";
+        QTest::newRow("pressed before, X pairs after") << true << "^a ^a -a";
+    }
+    void keyHeldOverADialogAddsNothing()
+    {
+        QFETCH(bool, pressedBefore);
+        QFETCH(QString, afterwards);
+        QTest::mouseClick(BoxOf(CodeF1), Qt::LeftButton);
+        ChooseEntry("lblMacro");
+        Macro().memoMacro->setFocus(Qt::MouseFocusReason);
+        QWindow* window = Form().windowHandle();
+        if (pressedBefore)
+            PlayKeys(window, QStringLiteral("+a"));
+        SetTimingDelaysRunner([&](TFormTimingDelays& form) {
+            PlayKeys(window, pressedBefore ? QStringLiteral("^a ^a") : QStringLiteral("+a ^a"));
+            form.btnCancel->click();
+        });
+        Macro().btnTimingDelays->click();
+        PlayKeys(window, afterwards);
+        QCOMPARE(KeyOf(CodeF1)->Macro1.Count(), pressedBefore ? 1 : 0);
     }
 
     void leavingAModifiedMacroAsks()

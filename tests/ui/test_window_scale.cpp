@@ -120,6 +120,9 @@ private slots:
         TMenuAction* macro = form.LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"));
         QVERIFY(macro);
         QCOMPARE(macro->Label->font().pixelSize(), qMax(7, qRound(15 * factor)));
+        // The title bar's glyphs too: 11 pixels in the design.
+        for (const TWindowButton* button : {form.btnMinimize, form.btnMaximize, form.btnClose})
+            QCOMPARE(button->GlyphSize(), 11 * factor);
     }
 
     void restoreKeepsTheTitleBarOnTheNewScreen()

@@ -59,6 +59,8 @@ private slots:
     void everyReleaseMarksChanged_data();
     void everyReleaseMarksChanged();
     void movingTheSliderUnticksDisable();
+    void arrowKeysAfterAClick_data();
+    void arrowKeysAfterAClick();
     void saveWithoutChangeWritesNothing();
     void closeQuestion_data();
     void closeQuestion();
@@ -296,6 +298,36 @@ void TestFormSettings::everyReleaseMarksChanged()
     QVERIFY(form.SettingsChanged());
     form.btnSave->click();
     QVERIFY(ReadAll(Path()).contains(line + "\r\n"));
+}
+
+void TestFormSettings::arrowKeysAfterAClick_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::newRow("active profile") << "sliderActiveProfile";
+    QTest::newRow("global macro speed") << "sliderGlobalSpeed";
+    QTest::newRow("status report speed") << "sliderStatusReport";
+}
+
+void TestFormSettings::arrowKeysAfterAClick()
+{
+    QFETCH(QString, slider);
+    TFormSettings form(*FFiles);
+    form.resize(TFormSettings::DesignWidth, TFormSettings::DesignHeight);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* target = form.findChild<TSlider*>(slider);
+    QVERIFY(target);
+    ClickSliderAt(target, 3);
+    QCOMPARE(target->Position(), 3.0);
+    // The keys go wherever the focus is, as on a real keyboard.
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(target->Position(), 5.0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(target->Position(), 4.0);
+    QCOMPARE(QApplication::focusWidget(), target);
 }
 
 void TestFormSettings::movingTheSliderUnticksDisable()

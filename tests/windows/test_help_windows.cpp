@@ -11,6 +11,7 @@
 #include "ui/windows/u_form_diagnostics.h"
 #include "ui/windows/u_form_firmware.h"
 #include "ui/windows/u_form_intro.h"
+#include "ui/windows/u_form_troubleshoot.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -187,6 +188,40 @@ private slots:
         QTest::mouseClick(window.btnReadManual, Qt::LeftButton);
         QCOMPARE(FOpened, (QStringList{"https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
                                        "https://www.marlowind.example/mw-vaxe-rgb-support/"}));
+    }
+
+    // The caption buttons of a row share one caption size: a longer caption does not shrink alone.
+    void buttonRowsShareOneCaptionSize_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("introduction") << "intro";
+        QTest::newRow("help") << "about";
+        QTest::newRow("keyboard not detected") << "troubleshoot";
+    }
+    void buttonRowsShareOneCaptionSize()
+    {
+        QFETCH(QString, window);
+        TFileService service;
+        std::unique_ptr<QWidget> form;
+        if (window == u"intro")
+            form = std::make_unique<TFormIntro>(service);
+        else if (window == u"about")
+            form = std::make_unique<TFormAbout>();
+        else
+            form = std::make_unique<TFormTroubleshoot>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QList<int> sizes;
+        for (const TPictureButton* button : form->findChildren<TPictureButton*>()) {
+            if (button->Caption().isEmpty() || !button->isVisible() || button->BorderWidth() != 1)
+                continue;
+            sizes << button->font().pixelSize();
+            const int room = button->width() - 2 * button->BorderWidth() - 8;
+            QVERIFY2(QFontMetrics(button->font()).horizontalAdvance(button->Caption()) <= room,
+                     qPrintable(button->Caption()));
+        }
+        QVERIFY(sizes.size() >= 3);
+        QCOMPARE(sizes.count(sizes.first()), sizes.size());
     }
 
     void introHideChoice_data()

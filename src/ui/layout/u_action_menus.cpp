@@ -85,27 +85,53 @@ int TActionList::ItemCode(int row) const
 
 void TActionList::PlaceUnder(const QRect& anchor)
 {
+    FPointerY = -1;
     setGeometry(anchor.left(), anchor.bottom() + 1, qMax(MinimumWidth, anchor.width()), PanelHeight());
 }
 
 void TActionList::PlaceAbove(const QRect& anchor)
 {
+    FPointerY = -1;
     const int height = PanelHeight();
     setGeometry(anchor.left(), anchor.top() - height, qMax(MinimumWidth, anchor.width()), height);
+}
+
+void TActionList::PlaceBeside(const QRect& anchor, int bottomLimit)
+{
+    const int height = PanelHeight();
+    const int top = qMax(0, qMin(anchor.top(), bottomLimit - height - Padding / 2));
+    FPointerY = anchor.center().y() - top;
+    setGeometry(anchor.right() + 1, top, qMax(MinimumWidth, anchor.width()) + PointerWidth, height);
+    // The geometry may be unchanged while the pointer moved.
+    resizeEvent(nullptr);
+    update();
 }
 
 void TActionList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(ColourBackground));
+    const int margin = FPointerY >= 0 ? ScaledPixels(this, PointerWidth) : 0;
+    const QRect frame = rect().adjusted(margin, 0, 0, 0);
+    painter.fillRect(frame, QColor(ColourBackground));
     painter.setPen(QColor(ColourDimmed));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    if (FPointerY >= 0) {
+        const int y = ScaledPixels(this, FPointerY);
+        const int half = ScaledPixels(this, 7);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(ColourHighlight));
+        painter.drawPolygon(
+            QPolygon({QPoint(0, y), QPoint(margin + 1, y - half), QPoint(margin + 1, y + half)}));
+    }
 }
 
 void TActionList::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    lbMenu->setGeometry(1, ScaledPixels(this, Padding / 2), width() - 2,
+    if (event)
+        QWidget::resizeEvent(event);
+    const int margin = FPointerY >= 0 ? ScaledPixels(this, PointerWidth) : 0;
+    lbMenu->setGeometry(1 + margin, ScaledPixels(this, Padding / 2), width() - 2 - margin,
                         Count() * ScaledPixels(this, TActionListBox::ItemHeight));
 }
 
@@ -170,10 +196,12 @@ void TActionMenus::OpenActionList(TActionListId list, QWidget* label)
     if (label)
         anchor = ToDesign(FWindow, QRect(label->mapTo(FWindow, QPoint(0, 0)), label->size()));
     pnlMenu->PlaceUnder(anchor);
-    // A list that would run off the window's bottom edge opens upwards, so every row stays reachable.
+    // A list that would run off the window's bottom edge opens beside its entry, so every row
+    // stays reachable and the list is not taken for the list of the entry above.
     const QRect placed = DesignGeometry(pnlMenu);
-    if (placed.bottom() >= DesignGeometry(FWindow).height() && anchor.top() >= placed.height())
-        pnlMenu->PlaceAbove(anchor);
+    const int bottom = DesignGeometry(FWindow).height();
+    if (placed.bottom() >= bottom)
+        pnlMenu->PlaceBeside(anchor, bottom);
     pnlMenu->lbMenu->setAccessibleName(label ? label->accessibleName() : QString());
     pnlMenu->lbMenu->setCurrentRow(-1);
     pnlMenu->show();

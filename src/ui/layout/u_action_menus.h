@@ -47,6 +47,12 @@ public:
     void PlaceUnder(const QRect& anchor);
     // The same with the panel's bottom on the anchor's top.
     void PlaceAbove(const QRect& anchor);
+    // Beside the anchor, right of it, top rows level with it; moved up as far as needed to end
+    // above bottomLimit, with a pointer at the anchor's middle so the list still shows its entry.
+    void PlaceBeside(const QRect& anchor, int bottomLimit);
+    // Where the pointer meets the panel's left edge (design pixels from its top); -1 without one.
+    int PointerY() const { return FPointerY; }
+    static constexpr int PointerWidth = 8;
 
     TActionListBox* lbMenu = nullptr;
 
@@ -56,6 +62,7 @@ protected:
 
 private:
     int PanelHeight() const { return Count() * TActionListBox::ItemHeight + Padding; }
+    int FPointerY = -1;
 };
 
 // The action panel's pop-up lists and the single actions: which list is open, what its rows

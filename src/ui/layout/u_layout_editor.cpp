@@ -5,6 +5,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_key_box_hint.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/main/u_base_form.h"
 #include "ui/main/u_form_main.h"
@@ -137,6 +138,12 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
             box->SetBorderStyle(TLabelBox::TBorderStyle::Single);
             if (key->MacroCount() > 1)
                 box->SetBorderWidth(3);
+        }
+        box->SetMacroMark(key->HasMacros ? key->MacroCount() : 0);
+        const QString hint = KeyBoxTooltip(FService, *key);
+        if (box->toolTip() != hint) {
+            box->setToolTip(hint);
+            box->setAccessibleDescription(hint);
         }
     } else {
         size = DesignFont(box).pointSize();

@@ -188,6 +188,7 @@ QLineEdit* TColourPanel::MakeEdit(const QString& name, const QString& accessible
                             .arg(QString::fromLatin1(ColourText), QString::fromLatin1(ColourBackground),
                                  QString::fromLatin1(ColourDimmed)));
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { FPending = edit; });
     return edit;
 }
 
@@ -203,6 +204,7 @@ int TColourPanel::Colour() const
 
 void TColourPanel::WriteEdits(int colour)
 {
+    FPending = nullptr;
     eRed->setText(QString::number(colour & 255));
     eGreen->setText(QString::number((colour >> 8) & 255));
     eBlue->setText(QString::number((colour >> 16) & 255));
@@ -239,6 +241,7 @@ bool TColourPanel::rgbKeyDown(QLineEdit* sender, int key)
             value = 0;
         value = key == Qt::Key_Up ? std::min(value + 1, 255) : std::max(value - 1, 0);
         sender->setText(QString::number(value));
+        FPending = sender;
         return true;
     }
     return false;
@@ -257,6 +260,7 @@ void TColourPanel::rgbExit(QLineEdit*)
 
 void TColourPanel::ApplyRgb()
 {
+    FPending = nullptr;
     const int red = ClampedComponent(eRed->text());
     const int green = ClampedComponent(eGreen->text());
     const int blue = ClampedComponent(eBlue->text());
@@ -277,12 +281,29 @@ bool TColourPanel::eHTMLKeyDown(QLineEdit*, int key)
 
 void TColourPanel::eHTMLExit(QLineEdit* sender)
 {
+    FPending = nullptr;
     const int colour = ColourFromHexText(sender->text());
     if (colour == NoColour) {
         sender->setText(ColourHex(Colour()));
         return;
     }
     emit ColourChosen(colour);
+}
+
+void TColourPanel::CommitPendingEdit()
+{
+    QLineEdit* edit = FPending;
+    if (!edit)
+        return;
+    if (edit == eHTML)
+        eHTMLExit(edit);
+    else
+        rgbExit(edit);
+}
+
+void TColourPanel::DropPendingEdit()
+{
+    WriteEdits(Colour());
 }
 
 void TColourPanel::colorPreMixedClick(int place)
@@ -313,10 +334,10 @@ bool TColourPanel::eventFilter(QObject* watched, QEvent* event)
             rgbKeyUp(edit, static_cast<QKeyEvent*>(event)->key());
         break;
     case QEvent::FocusOut:
-        if (hex)
-            eHTMLExit(edit);
-        else
-            rgbExit(edit);
+        // Only typed text is applied: a field left untouched chooses nothing, so focus moving
+        // away (a dialog opening, another window) never repaints the preview on its own.
+        if (edit == FPending)
+            CommitPendingEdit();
         break;
     default:
         break;

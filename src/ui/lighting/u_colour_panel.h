@@ -47,6 +47,12 @@ public:
     void custColorClick(int index);
     // Applies the three decimal edits: clamps them, writes them back and chooses the colour.
     void ApplyRgb();
+    // Applies what the user typed into an edit and has not applied yet; nothing when nothing was typed.
+    void CommitPendingEdit();
+    // Puts the panel's colour back into the edits, forgetting what was typed.
+    void DropPendingEdit();
+    // The edit holding typed text not applied yet, if any.
+    QLineEdit* PendingEdit() const { return FPending; }
 
     TColourRing* ringPicker = nullptr;
     TColourSwatch* colorPreview = nullptr;
@@ -78,6 +84,7 @@ private:
     QVector<TColourSwatch*> FPreMixed;
     QVector<TColourSwatch*> FCustom;
     QVector<QLineEdit*> FCycle;
+    QLineEdit* FPending = nullptr;
 };
 
 // Reads a colour typed as hex: a leading "#" is dropped; six characters give the colour, with

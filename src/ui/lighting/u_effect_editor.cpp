@@ -126,6 +126,8 @@ TEffectEditor::TEffectEditor(TBaseKeyService& service, TFileService& files,
 {
     BuildPanels();
     FPlayer = new TPreviewPlayer(FService, FKeyBoxes, gifViewer, this);
+    // The key boxes belong to the Layout tab until the Lighting tab opens.
+    FPlayer->SetActive(false);
     FPlayer->SetRepaintArea(FPlaces.KeyboardPicture);
     FPlayer->SetKnobSpeedSource([this] { return knobSpeed->RoundedPosition(); });
     if (FPlaces.KeyboardLighting)
@@ -205,6 +207,7 @@ void TEffectEditor::RestackPreview(int effect)
 
 void TEffectEditor::SelectEffect(int effect)
 {
+    ReleaseBandFocus();
     effectBusy = true;
     FService.currentAnimation = nullptr;
     FPlayer->BreatheTimer->stop();
@@ -428,6 +431,8 @@ void TEffectEditor::ColourPanelChosen(TColourPanel* panel, int colour)
 
 void TEffectEditor::RequestPreviewRefresh()
 {
+    if (!FTabOpen)
+        return;
     const int effect = FService.Effect();
     if (effect == E::Monochrome || effect == E::Ripple || IsFrameEffect(effect))
         FPlayer->MonochromeTimer->start();
@@ -435,7 +440,7 @@ void TEffectEditor::RequestPreviewRefresh()
 
 void TEffectEditor::PaintKey(TLabelBox* box, int colour)
 {
-    if (!box)
+    if (!box || !FTabOpen)
         return;
     TKBKey* key = FService.KeyAtPosition(FService.CurrentLayer, box->Index());
     if (colour == 0)
@@ -536,6 +541,8 @@ void TEffectEditor::LoadCustomSwatches()
 
 void TEffectEditor::OpenTab()
 {
+    FTabOpen = true;
+    FPlayer->SetActive(true);
     FPlayer->StopTimers();
     gifViewer->Pause();
     gifViewer->hide();
@@ -550,9 +557,35 @@ void TEffectEditor::OpenTab()
     SelectEffect(FService.Effect());
 }
 
+void TEffectEditor::CommitColourEdits()
+{
+    for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor}) {
+        if (FTabOpen && panel->isVisible())
+            panel->CommitPendingEdit();
+        else
+            panel->DropPendingEdit();
+    }
+    ReleaseBandFocus();
+}
+
+void TEffectEditor::ReleaseBandFocus()
+{
+    // A focused control that is hidden hands the focus on along the Tab chain (to the first entry
+    // of the effect list, drawn as focused) or keeps it while hidden; neither is the user's doing.
+    QWidget* focus = FBand->window()->focusWidget();
+    if (focus && FBand->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
 void TEffectEditor::CloseTab()
 {
+    // Typing pending in a colour field is applied now, while the tab is still open: left to a
+    // later focus change (a dialog opening over the Layout tab) it would apply unseen and repaint
+    // the key boxes, which then belong to the Layout tab.
+    CommitColourEdits();
+    FTabOpen = false;
     FPlayer->StopPreview();
+    FPlayer->SetActive(false);
     FService.currentAnimation = nullptr;
     FBand->hide();
     for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor})

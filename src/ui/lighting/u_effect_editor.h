@@ -60,6 +60,11 @@ public:
     void CloseTab();
     // The window closes: nothing of the preview runs any more.
     void StopAll();
+    // Applies what was typed into a shown colour field and not applied yet; a hidden panel's
+    // typing is dropped. The focus leaves the panels, so no hidden field keeps it.
+    void CommitColourEdits();
+    // Whether the Lighting tab is open: only then does the editor draw into the key boxes.
+    bool TabOpen() const { return FTabOpen; }
     // Gives the twelve custom swatches the colours the file service holds, saving nothing.
     void LoadCustomSwatches();
     // The first box whose rectangle holds the point (window coordinates, edges included).
@@ -128,6 +133,7 @@ private:
     void StartPreviewTimer(int effect);
     void RestackPreview(int effect);
     void ColourPanelChosen(TColourPanel* panel, int colour);
+    void ReleaseBandFocus();
     TColourPanel* CustomPanel(int number) const;
 
     TBaseKeyService& FService;
@@ -143,6 +149,7 @@ private:
     bool lightingLoading = false;
     bool baseRingGuard = false;
     bool ringGuard = false;
+    bool FTabOpen = false;
 };
 
 } // namespace quillmap

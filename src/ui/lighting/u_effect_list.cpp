@@ -78,8 +78,13 @@ void TEffectPicture::paintEvent(QPaintEvent*)
     painter.fillRect(rect().adjusted(0, 0, 0, -1), FSelected ? QColor(ColourDimmed) : QColor(ColourPanel));
     if (FSelected)
         painter.fillRect(QRect(0, 0, 4, height() - 1), QColor(ColourHighlight));
-    else if (hasFocus())
-        painter.fillRect(QRect(0, 0, 2, height() - 1), QColor(ColourBorder));
+    if (FocusMarkShown()) {
+        // A dotted outline, unlike the selection's bar, so a focused entry never reads as chosen.
+        QPen pen(QColor(ColourText), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -2.5));
+    }
 
     // Five small keys at the right end of the strip.
     const int key = 12;
@@ -102,6 +107,13 @@ void TEffectPicture::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit Clicked();
+}
+
+void TEffectPicture::focusInEvent(QFocusEvent* event)
+{
+    // Focus that arrives because another widget was hidden or a window closed is no user's move.
+    FKeyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
 }
 
 void TEffectPicture::keyPressEvent(QKeyEvent* event)

@@ -18,6 +18,8 @@ public:
     int Effect() const { return FEffect; }
     bool Selected() const { return FSelected; }
     void SetSelected(bool selected);
+    // Whether the keyboard focus mark shows: only for focus that came by the keyboard.
+    bool FocusMarkShown() const { return hasFocus() && FKeyboardFocus; }
 
 signals:
     void Clicked();
@@ -26,10 +28,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int FEffect;
     bool FSelected = false;
+    bool FKeyboardFocus = false;
 };
 
 // The Lighting tab's list of effects. Each entry is a row picture, a caption label on it and a

@@ -125,7 +125,7 @@ int TPreviewPlayer::KeyBoxColour(int effect, int position, const TKBKey* key) co
 void TPreviewPlayer::RefreshLightingKeys(bool clear, bool repaint)
 {
     const TKBLayer* layer = FService.CurrentLayer;
-    if (!layer)
+    if (!layer || !FActive)
         return;
     const int effect = FService.Effect();
     const bool perKey = IsKeyColourEffect(effect);
@@ -152,6 +152,7 @@ void TPreviewPlayer::RefreshLightingKeys(bool clear, bool repaint)
         const bool hadCaption = !box->text().isEmpty();
         if (hadCaption)
             box->clear();
+        box->SetMacroMark(0);
         if (box->BorderStyle() != TLabelBox::TBorderStyle::None)
             box->SetBorderStyle(TLabelBox::TBorderStyle::None);
         if (clear) {
@@ -238,6 +239,8 @@ void TPreviewPlayer::LoadGifTimerTimer()
 
 void TPreviewPlayer::LoadGifPreview(int speed, int direction)
 {
+    if (!FActive)
+        return;
     const int effect = FService.Effect();
     QString name;
     if (effect == E::Wave) {

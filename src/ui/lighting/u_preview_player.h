@@ -50,6 +50,9 @@ public:
     void BringKeyBoxesToFront();
     void SendKeyBoxesToBack();
 
+    // While inactive (the Lighting tab closed) nothing is drawn into the key boxes or the viewer.
+    void SetActive(bool active) { FActive = active; }
+    bool Active() const { return FActive; }
     // The widget whose rectangle a refresh with repaint invalidates in one piece.
     void SetRepaintArea(QWidget* area) { FRepaintArea = area; }
     // The speed the knob shows, for the drawn animations.
@@ -77,6 +80,7 @@ private:
     QWidget* FRepaintArea = nullptr;
     QVector<QTimer*> FPausedTimers;
     bool FViewerPaused = false;
+    bool FActive = true;
 };
 
 } // namespace quillmap

@@ -19,6 +19,12 @@ QString ShowSelectFolderDialog(QWidget* parent, const QString& title);
 QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString& filter,
                            const QString& suggested);
 
+// Where the next dialog opens: the folder a dialog of this run was last answered in, else the
+// home folder (never the process's working folder, which means nothing to the user).
+QString FileDialogStartFolder();
+// Remembers the folder of a path a dialog gave (the folder itself for a chosen folder).
+void RememberFileDialogFolder(const QString& path, bool isFolder);
+
 // Qt's own dialog rather than the desktop's, in the program's dark colours, so no light window appears.
 void PrepareFileDialog(QFileDialog& dialog);
 

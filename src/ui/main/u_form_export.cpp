@@ -111,29 +111,66 @@ void TFormExport::btnAcceptClick()
     if (folder.isEmpty())
         return;
     const QString target = QDir(folder).absolutePath() + u'/';
+    struct TExportFile {
+        bool Chosen;
+        QString Name;
+        QStringList Lines;
+        QString ErrorText;
+    };
+    const TExportFile files[2] = {
+        {chkBoth->isChecked() || chkLayout->isChecked(), QFileInfo(FLayoutFilePath).fileName(),
+         FService.BuildLayoutLines(), QStringLiteral("Error exporting layout file: ")},
+        {chkBoth->isChecked() || chkLighting->isChecked(), QFileInfo(FLightingFilePath).fileName(),
+         FService.BuildLightingLines(), QStringLiteral("Error exporting lighting file: ")},
+    };
     bool failed = false;
-    if (chkBoth->isChecked() || chkLayout->isChecked()) {
-        const QString error = TFileService::SaveFile(target + QFileInfo(FLayoutFilePath).fileName(),
-                                                     FService.BuildLayoutLines(), true);
-        if (!error.isEmpty()) {
-            failed = true;
-            ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Error exporting layout file: ") + error,
-                           DialogKindError);
+    bool asked = false;
+    QStringList written;
+    QStringList kept;
+    for (const TExportFile& file : files) {
+        if (!file.Chosen)
+            continue;
+        const QString path = target + file.Name;
+        // A file already there may be the user's own or an earlier export: replaced only on Yes.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            asked = true;
+            const int answer = ShowUserDialog(
+                QStringLiteral("Export"),
+                QStringLiteral("%1 already exists in this folder. Replace it?").arg(file.Name),
+                DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+            if (answer != ModalResultYes) {
+                kept << file.Name;
+                continue;
+            }
         }
-    }
-    if (chkBoth->isChecked() || chkLighting->isChecked()) {
-        const QString error = TFileService::SaveFile(target + QFileInfo(FLightingFilePath).fileName(),
-                                                     FService.BuildLightingLines(), true);
+        const QString error = TFileService::SaveFile(path, file.Lines, true);
         if (!error.isEmpty()) {
             failed = true;
-            ShowUserDialog(QStringLiteral("Export"),
-                           QStringLiteral("Error exporting lighting file: ") + error, DialogKindError);
+            ShowUserDialog(QStringLiteral("Export"), file.ErrorText + error, DialogKindError);
+        } else {
+            written << file.Name;
         }
     }
     if (failed)
         return;
-    ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Files exported successfully!"),
-                   DialogKindQuestion);
+    if (!asked) {
+        ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Files exported successfully!"),
+                       DialogKindQuestion);
+        done(ModalResultOk);
+        return;
+    }
+    if (written.isEmpty()) {
+        // Nothing written: the window stays, so another folder can be chosen.
+        ShowUserDialog(
+            QStringLiteral("Export"),
+            QStringLiteral("Nothing was exported. Kept as it was: %1").arg(kept.join(QStringLiteral(", "))),
+            DialogKindInformation);
+        return;
+    }
+    QString message = QStringLiteral("Exported: %1").arg(written.join(QStringLiteral(", ")));
+    if (!kept.isEmpty())
+        message += QStringLiteral("\nKept as it was: %1").arg(kept.join(QStringLiteral(", ")));
+    ShowUserDialog(QStringLiteral("Export"), message, DialogKindInformation);
     done(ModalResultOk);
 }
 

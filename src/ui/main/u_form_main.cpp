@@ -493,6 +493,22 @@ void TFormMain::ShowProfilePicture(bool highlighted)
     const TImageList& list = highlighted ? imgListProfileHover : imgListProfileDefault;
     imgProfile->SetPicture(list[index], imgListProfileHover[index]);
     imgProfile->SetHint(index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index));
+    ShowUnsavedMark();
+}
+
+void TFormMain::ShowUnsavedMark()
+{
+    const bool unsaved = LayoutChanged || LightingChanged;
+    const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
+    // The dot follows the text ("PROFILE 3 •"); the accessible name stays the text alone.
+    imgProfile->SetMark(unsaved, QPointF((ProfileTextRight(index) + 10) / ProfilePictureWidth, 0.5));
+    const QString description = unsaved ? QStringLiteral("Unsaved changes") : QString();
+    imgProfile->setAccessibleDescription(description);
+    // The save button comes after the profile picture while the window is built.
+    if (btnSave) {
+        btnSave->SetMark(unsaved);
+        btnSave->setAccessibleDescription(description);
+    }
 }
 
 void TFormMain::SetDemoControls()
@@ -555,6 +571,7 @@ void TFormMain::SetChanged(bool layout, bool lighting)
 {
     LayoutChanged = layout;
     LightingChanged = lighting;
+    ShowUnsavedMark();
 }
 
 } // namespace quillmap

@@ -70,7 +70,11 @@ public:
     bool FinishMacroEditing(bool allowApply);
     void SwitchTab(int tab);
     void SetChanged(bool layout, bool lighting);
+    // Marks the profile picture and the save button while the profile has unsaved changes.
+    void ShowUnsavedMark();
     void CloseProfileList();
+    // Marks the start-up profile and the empty ones in the profile list.
+    void MarkProfileList();
     void RedrawKeyboard();
     void SelectLayer(int layerIndex);
 

@@ -274,6 +274,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 
 void TFormMain::btnSaveClick()
 {
+    if (LightingEditor)
+        LightingEditor->CommitColourEdits();
     SaveProfile(true);
 }
 
@@ -306,6 +308,7 @@ void TFormMain::OpenProfileList(int mode, QWidget* anchor)
     pnlSelectProfile->raise();
     pnlSelectProfile->show();
     lbProfile->setCurrentRow(-1);
+    MarkProfileList();
     lbProfile->setFocus();
     QCursor::setPos(mapToGlobal(pnlSelectProfile->pos() + QPoint(50, 10)));
 }
@@ -338,6 +341,22 @@ void TFormMain::lbProfileClick(int row)
     } else if (mode == 2) {
         SaveProfileAs(QString::number(n));
     }
+}
+
+void TFormMain::MarkProfileList()
+{
+    // Read afresh: the settings window may have changed the start-up profile since start.
+    TFileService settings;
+    int startup = 0;
+    {
+        const TErrorMessagesMuted muted;
+        if (settings.LoadStateSettings().isEmpty())
+            startup = settings.State.Profile;
+    }
+    QVector<bool> empty;
+    for (int n = 1; n <= 9; ++n)
+        empty << ProfileIsEmpty(n);
+    lbProfile->SetMarks(startup, empty);
 }
 
 void TFormMain::CloseProfileList()

@@ -1,6 +1,7 @@
 // The frameless main window's own title bar: moving, minimising, maximising and closing.
 #include "ui/main/u_form_main.h"
 
+#include "ui/lighting/u_effect_editor.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"
@@ -184,6 +185,9 @@ void TFormMain::closeEvent(QCloseEvent* event)
 
 void TFormMain::FormClose(bool& accept)
 {
+    // A colour typed and not applied yet counts before the question about unsaved changes.
+    if (LightingEditor)
+        LightingEditor->CommitColourEdits();
     // A start-up that failed closes without a question: nothing was loaded.
     if (!StartupFailed && !ConfirmSaveChanges(false)) {
         accept = false;

@@ -27,8 +27,10 @@ TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* paren
 {
     // A modifier released while another application has the keyboard must not stay held.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
+        if (state != Qt::ApplicationActive) {
             FService.ClearHeldModifiers();
+            FHeldElsewhere.clear();
+        }
     });
 }
 
@@ -97,17 +99,52 @@ bool IsSliderKey(const QKeyEvent& event)
 
 } // namespace
 
+bool TKeyHook::IsRepeatPress(const QKeyEvent& event, int code) const
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    if (event.isAutoRepeat() || FHeldElsewhere.contains(code))
+        return true;
+    // Events made up without a time (time 0) never pair.
+    return code != 0 && code == FReleasedCode && event.timestamp() != 0 && event.timestamp() == FReleasedAt;
+}
+
+void TKeyHook::Follow(const QKeyEvent& event, int code, bool captures)
+{
+    if (code == 0)
+        return;
+    if (event.type() == QEvent::KeyRelease) {
+        FReleasedCode = code;
+        FReleasedAt = event.timestamp();
+        FHeldElsewhere.remove(code);
+    } else if (!captures && !event.isAutoRepeat()) {
+        FHeldElsewhere.insert(code);
+    }
+}
+
 bool TKeyHook::KeyboardHook(const QKeyEvent& event)
 {
-    if (!CapturesNow() || IsSliderKey(event))
-        return false;
     const int code = CapturedKeyCode(event);
+    const bool repeat = IsRepeatPress(event, code);
+    const bool captures = CapturesNow();
+    Follow(event, code, captures);
+    if (!captures || IsSliderKey(event))
+        return false;
     if (code == 0)
         return false;
     const bool modifier = TBaseKeyService::IsModifierKey(code);
     // Holding a key gives one capture: the window system's repeats are swallowed whole.
     if (event.isAutoRepeat())
         return !modifier;
+    if (repeat) {
+        // The release just before was no release: the key is still down.
+        if (modifier)
+            FService.PressModifier(code);
+        else
+            FLastKeyDown = code;
+        FPreviousKey = code;
+        return !modifier;
+    }
     bool captured = false;
     if (event.type() == QEvent::KeyPress) {
         if (modifier) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -47,12 +48,21 @@ protected:
 
 private:
     void Dispatch(int code);
+    // Whether a press is the window system's repeat of a held key: marked as one, or, as an X
+    // server sends it, a release and a press of the same key with one time stamp.
+    bool IsRepeatPress(const QKeyEvent& event, int code) const;
+    // Follows releases, and presses that went to another window, whether captured or not.
+    void Follow(const QKeyEvent& event, int code, bool captures);
 
     TBaseKeyService& FService;
     QWidget* FMainWindow;
     TDispatcher FDispatch;
     int FLastKeyDown = 0;
     int FPreviousKey = 0;
+    int FReleasedCode = 0;
+    quint64 FReleasedAt = 0;
+    // Keys pressed while the hook passed keys on (a dialog open): their repeats are no new presses.
+    QSet<int> FHeldElsewhere;
 };
 
 } // namespace quillmap

@@ -4,6 +4,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,31 @@ TImageList MakeIconList(const QStringList& resources, const QSize& size)
     return images;
 }
 
+namespace {
+
+constexpr qreal ProfileTextLeft = 18;
+
+QFont ProfileFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(17);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    return font;
+}
+
+QString ProfileText(int index)
+{
+    return index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index);
+}
+
+} // namespace
+
+qreal ProfileTextRight(int index)
+{
+    return ProfileTextLeft + QFontMetricsF(ProfileFont()).horizontalAdvance(ProfileText(index));
+}
+
 TImageList MakeProfilePictures(bool highlighted)
 {
     TImageList images;
@@ -52,15 +78,10 @@ TImageList MakeProfilePictures(bool highlighted)
         painter.setPen(QPen(highlighted ? QColor(ColourHighlight) : QColor(0x3C, 0x3C, 0x3C), 1.5));
         painter.drawPath(path);
 
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(17);
-        font.setBold(true);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-        painter.setFont(font);
+        painter.setFont(ProfileFont());
         painter.setPen(accent);
-        const QString text = i == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(i);
-        painter.drawText(QRectF(18, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
-                         Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.drawText(QRectF(ProfileTextLeft, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
+                         Qt::AlignVCenter | Qt::AlignLeft, ProfileText(i));
 
         // The drop-down mark.
         const QPointF c(ProfilePictureWidth - 26, ProfilePictureHeight / 2.0 + 1);

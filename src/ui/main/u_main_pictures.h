@@ -17,5 +17,7 @@ qreal PictureResolution();
 TImageList MakeIconList(const QStringList& resources, const QSize& size);
 // "PROFILE" at index 0 and "PROFILE N" at index N, each with a drop-down mark.
 TImageList MakeProfilePictures(bool highlighted);
+// Where the text of profile picture index ends, in the picture's own pixels from its left.
+qreal ProfileTextRight(int index);
 
 } // namespace quillmap

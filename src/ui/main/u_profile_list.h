@@ -12,6 +12,15 @@ public:
     static constexpr int ItemHeight = 34;
 
     explicit TProfileList(QWidget* parent = nullptr);
+
+    // Marks the profile the keyboard loads at start (1..9, another number marks none) and the
+    // profiles without content; the item texts, and so their accessible names, stay "PROFILE n".
+    void SetMarks(int startupProfile, const QVector<bool>& empty);
+    static constexpr int StartupRole = Qt::UserRole + 10;
+    static constexpr int EmptyRole = Qt::UserRole + 11;
 };
+
+// Whether profile n (1..9) has nothing in it: its layout and lighting files are missing or empty.
+bool ProfileIsEmpty(int n);
 
 } // namespace quillmap

@@ -62,6 +62,14 @@ void TLabelBox::SetTransparency(int alpha)
     update();
 }
 
+void TLabelBox::SetMacroMark(int count)
+{
+    if (count == FMacroMark)
+        return;
+    FMacroMark = count;
+    update();
+}
+
 void TLabelBox::paintEvent(QPaintEvent* event)
 {
     // The text first: a visible background sits over the caption, as the lighting preview wants.
@@ -94,6 +102,14 @@ void TLabelBox::paintEvent(QPaintEvent* event)
         painter.setBrush(Qt::NoBrush);
         const qreal half = FBorderWidth / 2.0;
         painter.drawRoundedRect(QRectF(half, half, width() - FBorderWidth, height() - FBorderWidth), 10, 10);
+    }
+    if (FMacroMark > 0) {
+        // A key with macros stands out from an unassigned one without a word on its cap.
+        const qreal dot = qMax(3.0, height() / 12.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(FBorderColor);
+        for (int i = 0; i < FMacroMark; ++i)
+            painter.drawEllipse(QRectF(width() - 6 - dot - i * (dot + 2), 5, dot, dot));
     }
 }
 

@@ -31,6 +31,9 @@ public:
     void SetOpaque(bool opaque);
     int Transparency() const { return FTransparency; }
     void SetTransparency(int alpha);
+    // Small dots in the top right corner, one per macro the key holds (0 for none).
+    int MacroMark() const { return FMacroMark; }
+    void SetMacroMark(int count);
 
 signals:
     void Clicked(int index);
@@ -47,6 +50,7 @@ private:
     int FBorderWidth = 0;
     bool FOpaque = false;
     int FTransparency = 0;
+    int FMacroMark = 0;
     QPixmap FFillCache;
     int FFillColour = 0;
 };

@@ -260,6 +260,15 @@ QPixmap TPictureButton::CurrentPixmap(const QRect& target, qreal dpr)
     return IsHighlighted() ? FCacheHighlighted : FCacheNormal;
 }
 
+void TPictureButton::SetMark(bool shown, const QPointF& at)
+{
+    if (shown == FMarkShown && at == FMarkAt)
+        return;
+    FMarkShown = shown;
+    FMarkAt = at;
+    update();
+}
+
 void TPictureButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -284,6 +293,12 @@ void TPictureButton::paintEvent(QPaintEvent*)
         const QRect target = PictureRect(FNormal);
         if (!target.isEmpty())
             painter.drawPixmap(target, CurrentPixmap(target, devicePixelRatioF()));
+    }
+    if (FMarkShown) {
+        const qreal radius = qMax(2.5, height() / 13.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFF, 0xB0, 0x20));
+        painter.drawEllipse(QPointF(FMarkAt.x() * width(), FMarkAt.y() * height()), radius, radius);
     }
 
     if (!text().isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QPixmap>
+#include <QPointF>
 #include <QString>
 
 class QSvgRenderer;
@@ -62,6 +63,11 @@ public:
     QColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(const QColor& color);
 
+    // A small dot drawn over the picture, centred at a point given in fractions of the button's
+    // width and height: a state the picture itself does not show (unsaved changes).
+    bool MarkShown() const { return FMarkShown; }
+    void SetMark(bool shown, const QPointF& at = QPointF(0.85, 0.15));
+
     bool IsHovered() const { return FHovered; }
     // Drawn highlighted: under the pointer, pressed or checked ("down").
     bool IsHighlighted() const;
@@ -105,6 +111,8 @@ private:
     QColor FBorderColor;
     int FBorderWidth = 0;
     bool FHovered = false;
+    bool FMarkShown = false;
+    QPointF FMarkAt;
 };
 
 } // namespace quillmap

@@ -1,6 +1,7 @@
 #include "ui/widgets/u_window_button.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
 
@@ -34,17 +35,28 @@ void TWindowButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+namespace {
+constexpr qreal DesignGlyphSize = 11;
+} // namespace
+
+qreal TWindowButton::GlyphSize() const
+{
+    return DesignGlyphSize * WindowScale(this);
+}
+
 void TWindowButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (FHovered)
         painter.fillRect(rect(), FGlyph == TGlyph::Close ? QColor(0xC4, 0x2B, 0x1C) : QColor(ColourDimmed));
+    const qreal k = WindowScale(this);
     QPen pen(FHovered ? QColor(Qt::white) : QColor(ColourText));
-    pen.setWidthF(1.4);
+    pen.setWidthF(1.4 * k);
     painter.setPen(pen);
     const QPointF c = QRectF(rect()).center();
-    const qreal s = 5.5;
+    const qreal s = GlyphSize() / 2;
+    const qreal d = 3 * k; // the restore glyph's offset between its two squares
     switch (FGlyph) {
     case TGlyph::Minimize:
         painter.drawLine(QPointF(c.x() - s, c.y()), QPointF(c.x() + s, c.y()));
@@ -53,11 +65,11 @@ void TWindowButton::paintEvent(QPaintEvent*)
         painter.drawRect(QRectF(c.x() - s, c.y() - s, 2 * s, 2 * s));
         break;
     case TGlyph::Restore:
-        painter.drawRect(QRectF(c.x() - s, c.y() - s + 3, 2 * s - 3, 2 * s - 3));
+        painter.drawRect(QRectF(c.x() - s, c.y() - s + d, 2 * s - d, 2 * s - d));
         painter.drawPolyline(
-            QPolygonF({QPointF(c.x() - s + 3, c.y() - s + 3), QPointF(c.x() - s + 3, c.y() - s),
-                       QPointF(c.x() + s, c.y() - s), QPointF(c.x() + s, c.y() + s - 3),
-                       QPointF(c.x() + s - 3, c.y() + s - 3)}));
+            QPolygonF({QPointF(c.x() - s + d, c.y() - s + d), QPointF(c.x() - s + d, c.y() - s),
+                       QPointF(c.x() + s, c.y() - s), QPointF(c.x() + s, c.y() + s - d),
+                       QPointF(c.x() + s - d, c.y() + s - d)}));
         break;
     case TGlyph::Close:
         painter.drawLine(QPointF(c.x() - s, c.y() - s), QPointF(c.x() + s, c.y() + s));

@@ -15,6 +15,8 @@ public:
     void SetGlyph(TGlyph glyph);
     TGlyph Glyph() const { return FGlyph; }
     QSize sizeHint() const override { return {46, 32}; }
+    // The glyph's width in pixels: it scales with the window, as the rest of the title bar does.
+    qreal GlyphSize() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -144,6 +144,7 @@ void TFormAbout::FormCreate()
                          RequestSupportWidth, DialogButtonHeight, TextFontPixels, this);
     btnWatchTutorial = MakeDialogButton(QStringLiteral("Watch Tutorial"), QStringLiteral("btnWatchTutorial"),
                                         WatchTutorialWidth, DialogButtonHeight, TextFontPixels, this);
+    ShareCaptionFont({btnReadManual, btnRequestSupport, btnWatchTutorial});
     connect(btnReadManual, &TPictureButton::clicked, this, &TFormAbout::btnReadManualClick);
     connect(btnRequestSupport, &TPictureButton::clicked, this, &TFormAbout::btnRequestSupportClick);
     connect(btnWatchTutorial, &TPictureButton::clicked, this, &TFormAbout::btnWatchTutorialClick);

@@ -85,6 +85,7 @@ TFormIntro::TFormIntro(TFileService& service, QWidget* parent)
     btnWatchTutorial = makeButton(QStringLiteral("Watch Tutorial"), QStringLiteral("btnWatchTutorial"));
     btnReadManual = makeButton(QStringLiteral("Read Manual"), QStringLiteral("btnReadManual"));
     btnContinue = makeButton(QStringLiteral("Continue"), QStringLiteral("btnContinue"));
+    ShareCaptionFont({btnFirmware, btnWatchTutorial, btnReadManual, btnContinue});
     connect(btnFirmware, &TPictureButton::clicked, this, &TFormIntro::btnFirmwareClick);
     connect(btnWatchTutorial, &TPictureButton::clicked, this, &TFormIntro::btnWatchTutorialClick);
     connect(btnReadManual, &TPictureButton::clicked, this, &TFormIntro::btnReadManualClick);

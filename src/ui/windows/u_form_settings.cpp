@@ -334,7 +334,7 @@ void TFormSettings::sliderActiveProfileMouseUp()
     // Every release counts as a choice, even one that leaves the knob on a whole number.
     settingsChanged = true;
     FChoice.ProfileSet = true;
-    setFocus();
+    // The slider keeps the focus, as the two speed sliders do, so the arrow keys move it on.
     sliderActiveProfile->update();
 }
 

@@ -244,7 +244,7 @@ void TFormSheet::ExportSheet(TSheetFormat format)
 {
     const QString extension = Extension(format);
     const QString suggested =
-        QDir::home().filePath(QStringLiteral("profile%1_sheet.%2").arg(FProfileNumber).arg(extension));
+        QStringLiteral("profile%1_sheet.%2").arg(FProfileNumber).arg(extension);
     QString path =
         ShowSaveFileDialog(this, QStringLiteral("Save sheet as ") + extension.toUpper(),
                            extension.toUpper() + QStringLiteral(" files (*.") + extension + u')', suggested);

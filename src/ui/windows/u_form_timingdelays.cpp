@@ -115,6 +115,16 @@ TFormTimingDelays::TFormTimingDelays(QWidget* parent)
     rbRandom->setAccessibleName(QStringLiteral("Random Delay (1-150ms)"));
     rbRandom->setAutoExclusive(false);
     rbRandom->setGeometry(30, 50, 20, 24);
+    // The platform's own indicator is dark grey on the dark background: a ring that shows.
+    rbRandom->setStyleSheet(
+        QStringLiteral("QRadioButton::indicator { width: 14px; height: 14px; border-radius: 8px; "
+                       "border: 2px solid %1; background: %2; }"
+                       "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, "
+                       "cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.55 %3, "
+                       "stop: 0.65 %2, stop: 1 %2); }"
+                       "QRadioButton::indicator:hover { border-color: %3; }")
+            .arg(QString::fromLatin1(ColourText), QString::fromLatin1(ColourBackground),
+                 QString::fromLatin1(ColourHighlight)));
     Label1 = new QLabel(QStringLiteral("Random Delay (1-150ms)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAccessibleName(Label1->text());

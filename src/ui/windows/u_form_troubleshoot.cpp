@@ -5,6 +5,7 @@
 #include "session/u_web_addresses.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
+#include "ui/windows/u_window_parts.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ TFormTroubleshoot::TFormTroubleshoot(QWidget* parent)
     btnTroubleshootingTips =
         MakeButton(QStringLiteral("Troubleshooting Tips"), QStringLiteral("btnTroubleshootingTips"));
     btnDemoMode = MakeButton(QStringLiteral("Launch in Demo Mode"), QStringLiteral("btnDemoMode"));
+    ShareCaptionFont({btnScan, btnTroubleshootingTips, btnDemoMode});
     connect(btnScan, &TPictureButton::clicked, this, &TFormTroubleshoot::btnScanClick);
     connect(btnTroubleshootingTips, &TPictureButton::clicked, this,
             &TFormTroubleshoot::btnTroubleshootingTipsClick);

@@ -5,6 +5,8 @@
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 
+#include <QFontMetrics>
+
 namespace quillmap {
 
 namespace {
@@ -28,6 +30,24 @@ TPictureButton* MakeDialogButton(const QString& caption, const QString& name, in
     button->SetBorderColor(QColor(QString::fromLatin1(ButtonBorderColour)));
     button->resize(width, height);
     return button;
+}
+
+void ShareCaptionFont(const QVector<TPictureButton*>& row)
+{
+    if (row.isEmpty())
+        return;
+    // As the button fits its caption: its width less the border and 4 pixels each side.
+    constexpr int CaptionMargin = 4;
+    constexpr int SmallestPixels = 8;
+    QFont font = row.first()->font();
+    for (const TPictureButton* button : row) {
+        const int available = button->width() - 2 * button->BorderWidth() - 2 * CaptionMargin;
+        while (font.pixelSize() > SmallestPixels &&
+               QFontMetrics(font).horizontalAdvance(button->Caption()) > available)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    for (TPictureButton* button : row)
+        button->setFont(font);
 }
 
 TKeyHookPause::TKeyHookPause()

@@ -17,6 +17,10 @@ inline constexpr int DialogButtonHeight = 32;
 TPictureButton* MakeDialogButton(const QString& caption, const QString& name, int width, int height,
                                  int fontPixels, QWidget* parent);
 
+// Gives the caption buttons of one row the same caption font: the largest size, up to the one
+// they have, at which every caption fits its button. A longer caption no longer shrinks alone.
+void ShareCaptionFont(const QVector<TPictureButton*>& row);
+
 // The round Cancel and Accept picture buttons of the small dialogs, side by side at the bottom centre;
 // pictures holds Cancel's normal and hover pictures, then Accept's.
 struct TAcceptCancelButtons {

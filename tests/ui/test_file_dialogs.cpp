@@ -1,0 +1,105 @@
+// The open-file and select-folder dialogs open in the folder used last in this run, else in the
+// home folder, never in the process's working folder.
+#include "ui/main/u_file_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillmap;
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FScratch;
+
+    // Opens the real dialog and gives the folder it shows, closing it unanswered.
+    static QString FolderShownBy(bool selectFolder)
+    {
+        QString shown = QStringLiteral("(no dialog)");
+        QTimer::singleShot(0, qApp, [&shown] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                    shown = QDir(dialog->directory()).absolutePath();
+                    dialog->reject();
+                }
+            }
+        });
+        const QString answer = selectFolder ? ShowSelectFolderDialog(nullptr, QStringLiteral("Folder"))
+                                            : ShowOpenFileDialog(nullptr, QStringLiteral("File"),
+                                                                 QStringLiteral("Text files (*.txt)"));
+        [&] { QCOMPARE(answer, QString()); }();
+        return shown;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FScratch.isValid());
+        // A working folder that is neither home nor used: the dialogs must not open there.
+        QDir::setCurrent(FScratch.path());
+    }
+    void cleanup()
+    {
+        SetOpenFileAnswerer({});
+        SetSelectFolderAnswerer({});
+    }
+
+    void firstDialogOpensAtHome()
+    {
+        QCOMPARE(FileDialogStartFolder(), QDir::homePath());
+        QCOMPARE(FolderShownBy(false), QDir(QDir::homePath()).absolutePath());
+        QCOMPARE(FolderShownBy(true), QDir(QDir::homePath()).absolutePath());
+    }
+
+    void lastFolderOfThisRun_data()
+    {
+        QTest::addColumn<bool>("folderDialog");
+        QTest::addColumn<QString>("answer"); // under the scratch folder
+        QTest::addColumn<QString>("next");
+        QTest::newRow("a file chosen") << false << "imports/layout4.txt"
+                                       << "imports";
+        QTest::newRow("a folder chosen") << true << "exports"
+                                         << "exports";
+        QTest::newRow("cancelled keeps the last") << true << ""
+                                                  << "exports";
+    }
+    void lastFolderOfThisRun()
+    {
+        QFETCH(bool, folderDialog);
+        QFETCH(QString, answer);
+        QFETCH(QString, next);
+        QDir(FScratch.path()).mkpath(QStringLiteral("imports"));
+        QDir(FScratch.path()).mkpath(QStringLiteral("exports"));
+        // The answer of the row before stays remembered: rows run in order, "exports" is set first.
+        if (QTest::currentDataTag() == QLatin1String("cancelled keeps the last"))
+            RememberFileDialogFolder(FScratch.path() + QStringLiteral("/exports"), true);
+        const QString path = answer.isEmpty() ? QString() : FScratch.path() + u'/' + answer;
+        if (folderDialog) {
+            SetSelectFolderAnswerer([&](const QString&) { return path; });
+            QCOMPARE(ShowSelectFolderDialog(nullptr, QStringLiteral("Folder")), path);
+        } else {
+            SetOpenFileAnswerer([&](const QString&) { return path; });
+            QCOMPARE(ShowOpenFileDialog(nullptr, QStringLiteral("File"), QString()), path);
+        }
+        cleanup();
+        const QString expected = FScratch.path() + u'/' + next;
+        QCOMPARE(FileDialogStartFolder(), expected);
+        QCOMPARE(FolderShownBy(!folderDialog), expected);
+    }
+
+    void vanishedFolderFallsBackToHome()
+    {
+        const QString gone = FScratch.path() + QStringLiteral("/gone");
+        QDir().mkpath(gone);
+        RememberFileDialogFolder(gone, true);
+        QDir(gone).removeRecursively();
+        QCOMPARE(FileDialogStartFolder(), QDir::homePath());
+    }
+};
+
+QTEST_MAIN(TestFileDialogs)
+#include "test_file_dialogs.moc"
