@@ -4,6 +4,7 @@
 #include "platform/u_volumes.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_history.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
 #include "tool/tool_commands.h"
@@ -16,7 +17,8 @@ namespace {
 
 const char Usage[] = "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
                      "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
-                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n";
+                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n"
+                     "  history DIR | diff FILE_A FILE_B\n";
 
 bool IsLayoutId(const QString& id)
 {
@@ -106,6 +108,10 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
         return ToolDetect(out, err);
     if (command == u"diagnostics")
         return ToolDiagnostics(args, out, err);
+    if (command == u"history")
+        return ToolHistory(args, out, err);
+    if (command == u"diff")
+        return ToolDiff(args, out, err);
     err << Usage;
     return ToolUsage;
 }
@@ -123,6 +129,11 @@ int main(int argc, char* argv[])
     quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A save whose earlier version could not be kept still went ahead; the user learns why.
+    quillmap::SetHistoryNoticeHandler([&err](const QString& notice) {
+        if (!notice.isEmpty())
+            err << notice << "\n";
+    });
     const int code = quillmap::Run(args, out, err);
     out.flush();
     err.flush();

@@ -19,6 +19,8 @@ int ToolKeys(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
 int ToolDetect(QTextStream& out, QTextStream& err);
 int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolHistory(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // "PATH is a folder", "PATH not found", "PATH: File name too long": a reason of FileReadProblem with its
 // path.
