@@ -229,7 +229,7 @@ void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes)
     if (!notice.isEmpty())
         WriteErrorLog({QStringLiteral("EInOutError"), notice}, true, notice, QString());
     if (NoticeHandler())
-        NoticeHandler()(notice);
+        NoticeHandler()(path, notice);
 }
 
 } // namespace quillmap

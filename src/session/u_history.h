@@ -58,9 +58,9 @@ QString ReadVersion(const THistoryVersion& version, QStringList& lines);
 // until the versions together take at most HistorySizeLimit bytes.
 void PruneHistory(const QString& vdriveRoot);
 
-// Learns how each save of a kept file went for its history: "History not kept: " and the reason,
-// or empty when the history was kept (or had nothing to keep).
-using THistoryNoticeHandler = std::function<void(const QString& notice)>;
+// Learns how each save of a kept file (its path) went for its history: "History not kept: " and
+// the reason, or empty when the history was kept (or had nothing to keep).
+using THistoryNoticeHandler = std::function<void(const QString& path, const QString& notice)>;
 void SetHistoryNoticeHandler(THistoryNoticeHandler handler);
 
 // The file service calls this before every save. For a layout, lighting or keyboard settings file

@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     // A save whose earlier version could not be kept still went ahead; the user learns why.
-    quillmap::SetHistoryNoticeHandler([&err](const QString& notice) {
+    quillmap::SetHistoryNoticeHandler([&err](const QString&, const QString& notice) {
         if (!notice.isEmpty())
             err << notice << "\n";
     });

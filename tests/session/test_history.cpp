@@ -66,7 +66,7 @@ private slots:
         SetClock([] { return FixedTime; });
         SetErrorMessageHandler([](const QString&, const QString&) {});
         FNotices.clear();
-        SetHistoryNoticeHandler([this](const QString& notice) { FNotices << notice; });
+        SetHistoryNoticeHandler([this](const QString&, const QString& notice) { FNotices << notice; });
     }
     void cleanup()
     {

@@ -12,6 +12,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_history.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -56,9 +57,15 @@ void TFormMain::BuildHistoryButton()
     btnHistory->SetPicture(pictures[0], pictures[1]);
     connect(btnHistory, &TPictureButton::clicked, this, &TFormMain::btnHistoryClick);
     // Every save of this profile's files says here when its history could not be kept.
-    SetHistoryNoticeHandler([form = QPointer<TFormMain>(this)](const QString& notice) {
-        if (form)
-            form->ShowHistoryNotice(notice);
+    // The notice names its file, so that only a later save of that file takes it away.
+    SetHistoryNoticeHandler([form = QPointer<TFormMain>(this)](const QString& path, const QString& notice) {
+        if (!form)
+            return;
+        const QString file = QStringLiteral(" (%1)").arg(QFileInfo(path).fileName());
+        if (!notice.isEmpty())
+            form->ShowHistoryNotice(notice + file);
+        else if (form->FHistoryNotice.endsWith(file))
+            form->ShowHistoryNotice(QString());
     });
 }
 
