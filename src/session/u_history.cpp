@@ -129,6 +129,10 @@ bool ParseVersionName(const QString& fileName, QDateTime* time, int* clash)
 QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QString& path,
                     const QByteArray& newBytes)
 {
+    // A v-Drive pulled out mid-save: the file cannot have been touched, and the user hears so.
+    if (!QFileInfo(vdriveRoot).isDir())
+        return QStringLiteral("the v-Drive is gone; ") + QFileInfo(path).fileName() +
+               QStringLiteral(" on it was left untouched");
     QByteArray oldBytes;
     if (const QString problem = ReadRegularFile(path, oldBytes); problem == u"not found")
         return QString();
@@ -226,7 +230,8 @@ void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes)
     if (kind.isEmpty() || !SameFolder(QFileInfo(path).absolutePath(), HomeFolderOf(kind)))
         return;
     const QString notice = Notice(KeepVersion(VDriveRoot, kind, path, newBytes));
-    if (!notice.isEmpty())
+    // Without the v-Drive there is nowhere to put a report.
+    if (!notice.isEmpty() && QFileInfo(VDriveRoot).isDir())
         WriteErrorLog({QStringLiteral("EInOutError"), notice}, true, notice, QString());
     if (NoticeHandler())
         NoticeHandler()(path, notice);

@@ -268,6 +268,23 @@ private slots:
         QVERIFY(ReadBytes(Root() + "Logs/" + FixedName).startsWith(FNotices[0].toLatin1()));
     }
 
+    void vDriveGoneLeavesTheFileUntouched()
+    {
+        const QString path = Root() + "layouts/layout6.txt";
+        WriteBytes(path, "old");
+        QTemporaryDir elsewhere;
+        const QString moved = elsewhere.path() + "/vdrive";
+        // The v-Drive's folder goes away between the program's last look and the save.
+        QVERIFY(QDir().rename(FRoot.path(), moved));
+        QVERIFY(!TFileService::SaveFile(path, {"new"}, true).isEmpty());
+        QCOMPARE(FNotices,
+                 QStringList{"History not kept: the v-Drive is gone; layout6.txt on it was left untouched"});
+        QCOMPARE(ReadBytes(moved + "/layouts/layout6.txt"), QByteArray("old"));
+        // The failed save's own error report may have made the folder again.
+        QDir(FRoot.path()).removeRecursively();
+        QVERIFY(QDir().rename(moved, FRoot.path()));
+    }
+
     void damagedVersionsAreUnreadable_data()
     {
         QTest::addColumn<QByteArray>("bytes");
