@@ -3,6 +3,7 @@
 #include "session/u_clock.h"
 #include "session/u_error_log.h"
 #include "session/u_file_io.h"
+#include "session/u_history.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,9 @@ QString TFileService::SaveFile(const QString& path, const QStringList& lines, bo
 {
     if (!createIfMissing && !FileExists(path))
         return path + QStringLiteral(" not found");
-    const QString problem = WriteFileAtomically(path, JoinLines(lines));
+    const QByteArray bytes = JoinLines(lines);
+    KeepVersionBeforeSave(path, bytes); // never stops the save
+    const QString problem = WriteFileAtomically(path, bytes);
     if (problem.isEmpty()) {
         UnreadFiles().remove(UnreadKey(path));
         return QString();

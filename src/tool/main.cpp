@@ -4,6 +4,7 @@
 #include "platform/u_volumes.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_history.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
 #include "tool/tool_commands.h"
@@ -16,7 +17,9 @@ namespace {
 
 const char Usage[] = "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
                      "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
-                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n";
+                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n"
+                     "  history DIR | diff FILE_A FILE_B\n"
+                     "  sheet DIR --profile N -o OUT [--force] | sheet LAYOUT_FILE [LIGHTING_FILE] -o OUT [--force]\n";
 
 bool IsLayoutId(const QString& id)
 {
@@ -112,6 +115,10 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
         return ToolDiagnostics(args, out, err);
     if (command == u"sheet")
         return ToolSheet(args, layoutId, out, err);
+    if (command == u"history")
+        return ToolHistory(args, out, err);
+    if (command == u"diff")
+        return ToolDiff(args, out, err);
     err << Usage;
     return ToolUsage;
 }
@@ -129,6 +136,11 @@ int main(int argc, char* argv[])
     quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // A save whose earlier version could not be kept still went ahead; the user learns why.
+    quillmap::SetHistoryNoticeHandler([&err](const QString&, const QString& notice) {
+        if (!notice.isEmpty())
+            err << notice << "\n";
+    });
     const int code = quillmap::Run(args, out, err);
     out.flush();
     err.flush();

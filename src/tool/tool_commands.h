@@ -27,6 +27,8 @@ int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err)
 int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out, QTextStream& err);
 // A GUI application, offscreen unless a platform is chosen, for the sheet; a core one for the rest.
 std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv);
+int ToolHistory(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // "PATH is a folder", "PATH not found", "PATH: File name too long": a reason of FileReadProblem with its
 // path.

@@ -126,7 +126,10 @@ private slots:
             run = RunIn(FWork.path(), {"settings", FData.path(), "profile=2"});
         }
         QCOMPARE(run.ExitCode, 2);
-        QCOMPARE(QString::fromUtf8(run.Err), "Error saving file: " + settings + ", File too large\n");
+        // The earlier version cannot be kept either; that never stops the save, which then fails itself.
+        QCOMPARE(QString::fromUtf8(run.Err),
+                 "History not kept: File too large\nError saving file: " + settings + ", File too large\n");
+        QCOMPARE(QDir(FData.path() + "/History/kbd_settings").entryList(QDir::Files), QStringList());
         QCOMPARE(ReadAll(settings), old);
         QCOMPARE(QDir(FData.path() + "/settings").entryList(QDir::Files), QStringList{"kbd_settings.txt"});
     }

@@ -270,6 +270,8 @@ private slots:
         const QByteArray firstBefore = ReadAll(Fixture().Layout(1));
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, false);
+        // Another profile that holds files asks first; the answer here is Yes.
+        Fixture().Dialogs.Answers.enqueue(target != 1 ? 6 : 1);
         Form().btnSaveAsClick();
         QCOMPARE(Form().ProfileListMode, 2);
         QCOMPARE(Form().pnlSelectProfile->x(), Form().btnSaveAs->x());
@@ -279,7 +281,9 @@ private slots:
         QVERIFY(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]\r\n"));
         if (target != 1)
             QCOMPARE(ReadAll(Fixture().Layout(1)), firstBefore);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(target)});
+        const QString saved = QStringLiteral("Profile %1 Saved").arg(target);
+        QCOMPARE(Fixture().Dialogs.Titles(),
+                 (target != 1 ? QStringList{"Save As", saved} : QStringList{saved}));
         QCOMPARE(Form().KeyService()->KeyInLayer(0, 9)->IsRemapped, true);
         QCOMPARE(Form().LayoutChanged, false);
     }

@@ -254,6 +254,12 @@ void TestFormSettings::saves()
     QVERIFY(form.SettingsChanged());
     form.btnSave->click();
     QCOMPARE(ReadAll(Path()), after);
+    // The replaced file is kept in the v-Drive's history; an empty one has nothing to keep.
+    const QDir kept(FRoot.path() + "/History/kbd_settings");
+    const QStringList versions = kept.entryList(QDir::Files);
+    QCOMPARE(versions.size(), before.isEmpty() ? 0 : 1);
+    if (!before.isEmpty())
+        QCOMPARE(ReadAll(kept.filePath(versions.first())), before);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(form.result(), int(ModalResultOk));
     QCOMPARE(FDialogs.Titles(), QStringList{"Settings Saved"});
@@ -363,6 +369,7 @@ void TestFormSettings::saveWithoutChangeWritesNothing()
     QSignalSpy finished(&form, &QDialog::finished);
     form.btnSave->click();
     QCOMPARE(ReadAll(Path()), lfOnly);
+    QVERIFY(!QFileInfo::exists(FRoot.path() + "/History"));
     QCOMPARE(finished.count(), 0);
     QVERIFY(FDialogs.Requests.isEmpty());
     // Closing without changes asks nothing.

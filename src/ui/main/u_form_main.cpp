@@ -177,6 +177,7 @@ TFormMain::TFormMain(QWidget* parent)
     MaxMacros = MacroCountLimit;
     MaxMacroSize = LayoutMacroUnitLimit;
     BuildProfileRow();
+    BuildHistoryButton();
     BuildLeftColumn();
     BuildKeyboard();
     BuildLowerBand();

@@ -88,6 +88,13 @@ public:
     // Handlers of the window's controls.
     void btnSaveClick();
     void btnSaveAsClick();
+    // Profile History: the kept versions of this profile's files (u_form_main_history.cpp).
+    void btnHistoryClick();
+    // Loads a layout or lighting text into the editor the way Import does, as unsaved changes;
+    // the one way a kept version comes back.
+    void RestoreProfileText(bool lighting, const QStringList& lines);
+    // Lists what a save would change in the profile's files on the v-Drive.
+    void ShowPendingChanges();
     // Opens the global keyboard settings window modally (u_form_main_settings.cpp).
     void btnSettingsClick();
     void btnImportClick();
@@ -157,6 +164,7 @@ public:
     TPictureButton* imgProfile = nullptr;
     TPictureButton* btnSave = nullptr;
     TPictureButton* btnSaveAs = nullptr;
+    TPictureButton* btnHistory = nullptr;
     TPictureButton* btnSettings = nullptr;
     TPictureButton* btnImport = nullptr;
     TPictureButton* btnExport = nullptr;
@@ -216,6 +224,7 @@ protected:
 private:
     void BuildTitleBar();
     void BuildProfileRow();
+    void BuildHistoryButton();
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
@@ -233,6 +242,8 @@ private:
     void FormClose(bool& accept);
     void WatchFirstActivation();
     void ShowFileNotice(int file, const QString& path, int skippedLines);
+    void ShowHistoryNotice(const QString& notice);
+    bool ConfirmReplaceProfile(int number);
 
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
@@ -244,6 +255,7 @@ private:
     bool FWatchingWindowScreen = false;
     QPixmap FBackground;
     QString FFileNotices[2];
+    QString FHistoryNotice;
 };
 
 } // namespace quillmap

@@ -25,6 +25,10 @@ namespace quillmap {
 
 namespace {
 
+// The question's "Show changes" button closes it with this result, and the question comes back.
+constexpr int ModalResultShowChanges = 20;
+constexpr int ShowChangesButtonWidth = 130;
+
 // Sets the flag for as long as the scope lasts, so no key reaches the editors meanwhile.
 class THookSuspension {
 public:
@@ -97,8 +101,10 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
 
 void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
 {
-    FFileNotices[file].clear();
-    if (skippedLines > 0)
+    // File -1 only shows the notices again, the history's among them.
+    if (file >= 0)
+        FFileNotices[file].clear();
+    if (file >= 0 && skippedLines > 0)
         FFileNotices[file] =
             QFileInfo(path).fileName() + QStringLiteral(": ") +
             (skippedLines == 1 ? QStringLiteral("1 line could not be read")
@@ -109,6 +115,8 @@ void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
         if (!notice.isEmpty())
             shown << notice;
     }
+    if (!FHistoryNotice.isEmpty())
+        shown << FHistoryNotice;
     lblFileNotice->setText(shown.join(QStringLiteral("; ")));
     lblFileNotice->setAccessibleName(lblFileNotice->text());
     lblFileNotice->setVisible(!shown.isEmpty());
@@ -239,6 +247,8 @@ void TFormMain::SaveProfileAs(const QString& number)
         return;
     if (!FinishMacroEditing(true) || !CheckMacroCapacity())
         return;
+    if (!ConfirmReplaceProfile(IntOrDefault(number, 0)))
+        return;
     LayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
     LightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
     ProfileNumber = IntOrDefault(number, 0);
@@ -256,10 +266,21 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     TPreviewPlayer* preview = CurrentTab == 1 && LightingEditor ? LightingEditor->Player() : nullptr;
     if (preview)
         preview->PausePreview();
-    const int answer = ShowUserDialog(
-        QStringLiteral("Save"),
-        QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber), DialogKindQuestion,
-        0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    // "Show changes" closes the question, lists the changes and asks again.
+    TCustomButtons showChanges;
+    AddDialogButton(
+        showChanges, QStringLiteral("Show changes"), 0, [] { CloseUserDialog(ModalResultShowChanges); },
+        ShowChangesButtonWidth);
+    int answer = ModalResultShowChanges;
+    while (answer == ModalResultShowChanges) {
+        answer =
+            ShowUserDialog(QStringLiteral("Save"),
+                           QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber),
+                           DialogKindQuestion, 0, QString(), showChanges, DefaultDialogHeight,
+                           DialogButtonYes | DialogButtonNo);
+        if (answer == ModalResultShowChanges)
+            ShowPendingChanges();
+    }
     bool result = false;
     if (answer == ModalResultYes) {
         result = SaveProfile(false);

@@ -1,0 +1,387 @@
+#include "formats/u_profile_diff.h"
+
+#include "formats/u_base_key_service.h"
+#include "formats/u_keyboard_layout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillmap {
+
+namespace {
+
+const QString None = QStringLiteral("(none)");
+
+QString Arrow(const QString& before, const QString& after)
+{
+    return before + QString::fromUtf16(DiffArrow) + after;
+}
+
+QString Plural(int count, const char* one, const char* many)
+{
+    return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
+}
+
+QString LayerTitle(int layer)
+{
+    return layer == 1 ? QStringLiteral("Fn layer") : QStringLiteral("Top layer");
+}
+
+// A key's long name on one line; its short name where the long one is empty or a pictograph.
+QString KeyName(const TKey* key)
+{
+    if (!key)
+        return None;
+    QString name = key->LongName;
+    name.replace(u'\n', u' ');
+    const bool plain = !name.trimmed().isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return !c.isSurrogate() && c.unicode() < 0x2000;
+    });
+    return plain ? name : key->KeyName;
+}
+
+// What the writer keeps of a tap-and-hold action; empty when it writes none.
+QString TapHoldText(const TKBKey& key)
+{
+    if (!key.HasTapHold || !key.TapKey || !key.HoldKey || !key.DefaultKey)
+        return QString();
+    return QStringLiteral("tap %1, hold %2, %3 ms")
+        .arg(KeyName(key.TapKey.get()), KeyName(key.HoldKey.get()))
+        .arg(key.TapHoldTime);
+}
+
+// A full tap-and-hold action takes the remap's place in the file.
+QString RemapText(const TKBKey& key)
+{
+    if (!TapHoldText(key).isEmpty() || !key.IsRemapped || !key.RemapKey)
+        return QString();
+    return KeyName(key.RemapKey.get());
+}
+
+// A macro slot as the macro editor shows it, with the settings the file keeps.
+QString MacroText(const TBaseKeyService& service, const TKBKey& key, int slot)
+{
+    if (!key.HasMacros)
+        return QString();
+    const TKeyList* macro = key.MacroSlot(slot);
+    if (!macro || macro->Count() == 0)
+        return QString();
+    QStringList settings;
+    if (macro->CoTrigger1)
+        settings << QStringLiteral("co-trigger ") + KeyName(macro->CoTrigger1.get());
+    const bool ownSpeed = macro->PlaybackSpeed >= 1 && macro->PlaybackSpeed <= 9;
+    settings << (ownSpeed ? QStringLiteral("speed %1").arg(macro->PlaybackSpeed)
+                          : QStringLiteral("speed global"));
+    const bool counted = macro->Multiplay >= 1 && macro->Multiplay <= 9;
+    settings << (counted ? QStringLiteral("multiplay %1").arg(macro->Multiplay) : QStringLiteral("repeat"));
+    TKeysPos spans;
+    return service.MacroText(macro, spans) + QStringLiteral(" (") + settings.join(QStringLiteral(", ")) +
+           u')';
+}
+
+QString OrNone(const QString& text)
+{
+    return text.isEmpty() ? None : text;
+}
+
+void DiffKey(const TBaseKeyService& before, const TKBKey& a, const TBaseKeyService& after, const TKBKey& b,
+             int layer, TProfileDiff& diff)
+{
+    const QString where =
+        LayerTitle(layer) + QStringLiteral(", ") + KeyName(a.DefaultKey.get()) + QStringLiteral(": ");
+    auto add = [&](const QString& what, const QString& x, const QString& y) {
+        diff.Changes.append({layer, a.Position, where + what + u' ' + Arrow(OrNone(x), OrNone(y))});
+    };
+    const QString remapA = RemapText(a);
+    const QString remapB = RemapText(b);
+    if (remapA != remapB) {
+        add(QStringLiteral("remap"), remapA, remapB);
+        ++diff.Remaps;
+    }
+    const QString tapHoldA = TapHoldText(a);
+    const QString tapHoldB = TapHoldText(b);
+    if (tapHoldA != tapHoldB) {
+        add(QStringLiteral("tap-and-hold"), tapHoldA, tapHoldB);
+        ++diff.TapHolds;
+    }
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString macroA = MacroText(before, a, slot);
+        const QString macroB = MacroText(after, b, slot);
+        if (macroA == macroB)
+            continue;
+        add(QStringLiteral("macro %1").arg(slot), macroA, macroB);
+        if (macroA.isEmpty())
+            ++diff.MacrosAdded;
+        else if (macroB.isEmpty())
+            ++diff.MacrosRemoved;
+        else
+            ++diff.MacrosChanged;
+    }
+}
+
+// ---- Lighting
+
+enum : int { EffectMarlowind = 1, EffectMonochrome = 2, EffectBreathe = 3, EffectRain = 12 };
+
+QString EffectName(int effect)
+{
+    static const char* const names[] = {"Marlowind", "Monochrome", "Breathe",     "Spectrum", "Wave",
+                                        "Reactive",  "Starlight",  "Rebound",     "Ripple",   "Loop",
+                                        "Pulse",     "Rain",       "Pitch Black", "Disable"};
+    return effect >= 1 && effect <= 14 ? QString::fromLatin1(names[effect - 1]) : QStringLiteral("None");
+}
+
+using TLightingField = int TLayerLighting::*;
+
+TLightingField ColourField(int effect)
+{
+    static const std::array<TLightingField, 13> fields{
+        nullptr,
+        nullptr,
+        &TLayerLighting::MonoColour,
+        nullptr,
+        nullptr,
+        nullptr,
+        &TLayerLighting::ReactiveColour,
+        &TLayerLighting::StarColour,
+        &TLayerLighting::ReboundColour,
+        &TLayerLighting::RippleColour,
+        &TLayerLighting::LoopColour,
+        nullptr,
+        &TLayerLighting::RainColour,
+    };
+    return effect >= 0 && effect < int(fields.size()) ? fields[size_t(effect)] : nullptr;
+}
+
+TLightingField BaseField(int effect)
+{
+    switch (effect) {
+    case 6:
+        return &TLayerLighting::ReactiveBase;
+    case 7:
+        return &TLayerLighting::StarBase;
+    case 8:
+        return &TLayerLighting::ReboundBase;
+    case 10:
+        return &TLayerLighting::LoopBase;
+    case 12:
+        return &TLayerLighting::RainBase;
+    default:
+        return nullptr;
+    }
+}
+
+bool HasSpeed(int effect)
+{
+    return effect >= EffectBreathe && effect <= EffectRain;
+}
+
+bool HasDirection(int effect)
+{
+    return effect == 5 || effect == 8 || effect == 10;
+}
+
+bool HasKeyColours(int effect)
+{
+    return effect == EffectMarlowind || effect == EffectBreathe;
+}
+
+QString ColourName(int colour)
+{
+    if (colour == NoColour)
+        return None;
+    return QStringLiteral("#%1%2%3")
+        .arg(colour & 255, 2, 16, QLatin1Char('0'))
+        .arg((colour >> 8) & 255, 2, 16, QLatin1Char('0'))
+        .arg((colour >> 16) & 255, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString DirectionName(int direction)
+{
+    // The name DirectionToText writes, without its brackets.
+    return DirectionToText(direction).mid(4).chopped(1);
+}
+
+// The settings of a layer the file keeps for its effect, by name; empty where the effect has none.
+struct TLayerSettings {
+    QString Colour;
+    QString Base;
+    QString Speed;
+    QString Direction;
+};
+
+TLayerSettings SettingsOf(const TLayerLighting& l)
+{
+    TLayerSettings s;
+    if (const TLightingField field = ColourField(l.Effect))
+        s.Colour = ColourName(l.*field);
+    if (const TLightingField field = BaseField(l.Effect))
+        s.Base = ColourName(l.*field);
+    if (HasSpeed(l.Effect))
+        s.Speed = QString::number(l.Speed);
+    if (HasDirection(l.Effect))
+        s.Direction = DirectionName(l.Direction);
+    return s;
+}
+
+void DiffLayerLighting(const TBaseKeyService& before, const TBaseKeyService& after, int layer,
+                       TProfileDiff& diff)
+{
+    const TLayerLighting& a = before.Lighting[layer];
+    const TLayerLighting& b = after.Lighting[layer];
+    const QString where = LayerTitle(layer) + QStringLiteral(": ");
+    if (a.Effect != b.Effect) {
+        const QString change = QStringLiteral("effect ") + Arrow(EffectName(a.Effect), EffectName(b.Effect));
+        diff.Changes.append({layer, -1, where + change});
+        diff.Effects << (layer == 1 ? QStringLiteral("Fn ") : QString()) + change;
+    }
+    // Settings the new effect keeps; what only the old one had went with it.
+    const TLayerSettings x = SettingsOf(a);
+    const TLayerSettings y = SettingsOf(b);
+    auto setting = [&](const char* name, const QString& from, const QString& to) {
+        if (to.isEmpty() || from == to)
+            return;
+        diff.Changes.append({layer, -1, where + QLatin1String(name) + u' ' + Arrow(OrNone(from), to)});
+        ++diff.LightingSettings;
+    };
+    setting("colour", x.Colour, y.Colour);
+    setting("base colour", x.Base, y.Base);
+    setting("speed", x.Speed, y.Speed);
+    setting("direction", x.Direction, y.Direction);
+
+    if (!HasKeyColours(b.Effect))
+        return;
+    const TKBLayer* layerA = before.LayerByIndex(layer);
+    const TKBLayer* layerB = after.LayerByIndex(layer);
+    if (!layerB)
+        return;
+    const bool hadKeyColours = HasKeyColours(a.Effect) && layerA;
+    for (int k = 0; k < layerB->Keys.Count(); ++k) {
+        const TKBKey* keyB = layerB->Keys.Items(k);
+        if (!keyB->DefaultKey)
+            continue;
+        const TKBKey* keyA = hadKeyColours ? before.KeyAtPosition(layerA, keyB->Position) : nullptr;
+        const int colourA = keyA ? keyA->KeyColour : NoColour;
+        if (colourA == keyB->KeyColour)
+            continue;
+        diff.Changes.append({layer, keyB->Position,
+                             LayerTitle(layer) + QStringLiteral(", ") + KeyName(keyB->DefaultKey.get()) +
+                                 QStringLiteral(": key colour ") +
+                                 Arrow(ColourName(colourA), ColourName(keyB->KeyColour))});
+        ++diff.KeyColours;
+    }
+}
+
+// A service with the catalogue and the built-in layers, ready to read a file as the program does.
+std::unique_ptr<TBaseKeyService> ReadingService(const QString& keyboardLayoutId)
+{
+    auto service = std::make_unique<TBaseKeyService>();
+    service->SetKeyboardLayout(KeyboardLayoutForId(keyboardLayoutId));
+    service->LoadKeyCatalogue();
+    service->LoadDefaultLayers(0);
+    return service;
+}
+
+} // namespace
+
+QStringList TProfileDiff::Lines() const
+{
+    QStringList lines;
+    for (const TProfileChange& change : Changes)
+        lines << change.Text;
+    return lines;
+}
+
+QString TProfileDiff::Summary() const
+{
+    QStringList layout;
+    if (Remaps)
+        layout << Plural(Remaps, "key remapped", "keys remapped");
+    if (TapHolds)
+        layout << Plural(TapHolds, "tap-and-hold action changed", "tap-and-hold actions changed");
+    if (MacrosAdded)
+        layout << Plural(MacrosAdded, "macro added", "macros added");
+    if (MacrosRemoved)
+        layout << Plural(MacrosRemoved, "macro removed", "macros removed");
+    if (MacrosChanged)
+        layout << Plural(MacrosChanged, "macro changed", "macros changed");
+    QStringList lighting = Effects;
+    if (LightingSettings)
+        lighting << Plural(LightingSettings, "lighting setting changed", "lighting settings changed");
+    if (KeyColours)
+        lighting << Plural(KeyColours, "key colour changed", "key colours changed");
+    QStringList parts;
+    if (!layout.isEmpty())
+        parts << layout.join(QStringLiteral(", "));
+    if (!lighting.isEmpty())
+        parts << lighting.join(QStringLiteral(", "));
+    return parts.isEmpty() ? QStringLiteral("no changes") : parts.join(QStringLiteral("; "));
+}
+
+void TProfileDiff::Append(const TProfileDiff& other)
+{
+    Changes += other.Changes;
+    Remaps += other.Remaps;
+    TapHolds += other.TapHolds;
+    MacrosAdded += other.MacrosAdded;
+    MacrosRemoved += other.MacrosRemoved;
+    MacrosChanged += other.MacrosChanged;
+    KeyColours += other.KeyColours;
+    LightingSettings += other.LightingSettings;
+    Effects += other.Effects;
+}
+
+TProfileDiff DiffLayouts(const TBaseKeyService& before, const TBaseKeyService& after)
+{
+    TProfileDiff diff;
+    for (int l = 0; l < after.Layers.Count(); ++l) {
+        const TKBLayer* layerB = after.Layers.Items(l);
+        const TKBLayer* layerA = before.LayerByIndex(layerB->LayerIndex);
+        if (!layerA)
+            continue;
+        for (int k = 0; k < layerB->Keys.Count(); ++k) {
+            const TKBKey* keyB = layerB->Keys.Items(k);
+            const TKBKey* keyA = before.KeyAtPosition(layerA, keyB->Position);
+            if (keyA && keyA->DefaultKey && keyB->DefaultKey)
+                DiffKey(before, *keyA, after, *keyB, layerB->LayerIndex, diff);
+        }
+    }
+    return diff;
+}
+
+TProfileDiff DiffLighting(const TBaseKeyService& before, const TBaseKeyService& after)
+{
+    TProfileDiff diff;
+    DiffLayerLighting(before, after, 0, diff);
+    DiffLayerLighting(before, after, 1, diff);
+    return diff;
+}
+
+TProfileDiff DiffLayoutText(const QStringList& before, const QStringList& after,
+                            const QString& keyboardLayoutId)
+{
+    const auto a = ReadingService(keyboardLayoutId);
+    const auto b = ReadingService(keyboardLayoutId);
+    a->ParseLayout(before);
+    b->ParseLayout(after);
+    TProfileDiff diff = DiffLayouts(*a, *b);
+    if (diff.IsEmpty() && a->BuildLayoutLines() != b->BuildLayoutLines())
+        diff.Changes.append({0, -1, QStringLiteral("the files differ in ways not named here")});
+    return diff;
+}
+
+TProfileDiff DiffLightingText(const QStringList& before, const QStringList& after,
+                              const QString& keyboardLayoutId)
+{
+    const auto a = ReadingService(keyboardLayoutId);
+    const auto b = ReadingService(keyboardLayoutId);
+    a->ParseLighting(before);
+    b->ParseLighting(after);
+    TProfileDiff diff = DiffLighting(*a, *b);
+    if (diff.IsEmpty() && a->BuildLightingLines() != b->BuildLightingLines())
+        diff.Changes.append({0, -1, QStringLiteral("the files differ in ways not named here")});
+    return diff;
+}
+
+} // namespace quillmap

@@ -1,0 +1,173 @@
+// quillmap-tool history and diff, and the history the settings command keeps, run as a user would.
+#include "tool_runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using quillmap::testing::RunTool;
+using quillmap::testing::TToolRun;
+
+namespace {
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray Settings("startup_file=layout3.txt\r\nmacro_speed=4\r\ngame_mode=off\r\n");
+
+} // namespace
+
+class TestToolHistory : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FRoot;
+    QString Path(const char* name) const { return FRoot.path() + u'/' + QLatin1String(name); }
+
+private slots:
+    void init()
+    {
+        QDir(FRoot.path()).removeRecursively();
+        QDir().mkpath(FRoot.path());
+        WriteAll(Path("settings/kbd_settings.txt"), Settings);
+    }
+
+    void settingsKeepsTheReplacedFile()
+    {
+        const TToolRun run = RunTool({"settings", FRoot.path(), "macro_speed=7"});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Err, QByteArray());
+        const QStringList kept = QDir(Path("History/kbd_settings")).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(QRegularExpression("^\\d{17}\\.txt$").match(kept[0]).hasMatch());
+        QCOMPARE(ReadAll(Path("History/kbd_settings/") + kept[0]), Settings);
+
+        // The same values again change no byte and keep nothing more.
+        QCOMPARE(RunTool({"settings", FRoot.path(), "macro_speed=7"}).ExitCode, 0);
+        QCOMPARE(QDir(Path("History/kbd_settings")).entryList(QDir::Files).size(), 1);
+    }
+
+    void settingsSavedWhenHistoryFails()
+    {
+        WriteAll(Path("History"), "a file where the folder goes");
+        const TToolRun run = RunTool({"settings", FRoot.path(), "macro_speed=7"});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Err.startsWith("History not kept: cannot create the folder "), run.Err.constData());
+        QVERIFY(ReadAll(Path("settings/kbd_settings.txt")).contains("macro_speed=7"));
+        QCOMPARE(QDir(Path("Logs")).entryList(QDir::Files).size(), 1);
+    }
+
+    void listsVersionsNewestFirst()
+    {
+        WriteAll(Path("History/layout3/20260101120000000.txt"), "[caps]>[esc]\r\n");
+        WriteAll(Path("History/layout3/20260102120000000_1.txt"), "[caps]>[tab]\r\n");
+        WriteAll(Path("History/layout3/20260102120000000.txt"), QByteArray("bad\0", 4));
+        WriteAll(Path("History/layout3/notes.txt"), "not a version");
+        WriteAll(Path("History/led1/20251231235959999.txt"), "[mono]>[1][2][3]\r\n");
+        WriteAll(Path("History/misc/20260101120000000.txt"), "foreign");
+        const TToolRun run = RunTool({"history", FRoot.path()});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.Out),
+                 QStringLiteral("layouts/layout3.txt\n"
+                                "  History/layout3/20260102120000000_1.txt  2026-01-02 12:00:00  14 bytes\n"
+                                "  History/layout3/20260102120000000.txt  2026-01-02 12:00:00  4 bytes"
+                                "  (unreadable: is not a text file)\n"
+                                "  History/layout3/20260101120000000.txt  2026-01-01 12:00:00  14 bytes\n"
+                                "\n"
+                                "lighting/led1.txt\n"
+                                "  History/led1/20251231235959999.txt  2025-12-31 23:59:59  18 bytes\n"));
+    }
+
+    void historyWithoutVersionsOrFolder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("nothing kept") << QStringList{"history", "ROOT"} << 1;
+        QTest::newRow("not a folder") << QStringList{"history", "ROOT/settings/kbd_settings.txt"} << 2;
+        QTest::newRow("no folder given") << QStringList{"history"} << 2;
+        QTest::newRow("two folders") << QStringList{"history", "ROOT", "ROOT"} << 2;
+    }
+    void historyWithoutVersionsOrFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        args.replaceInStrings("ROOT", FRoot.path());
+        const TToolRun run = RunTool(args);
+        QCOMPARE(run.ExitCode, exitCode);
+        QCOMPARE(run.Out, QByteArray());
+        QVERIFY(!run.Err.isEmpty());
+    }
+
+    void diff_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        const QString arrow(QChar(0x2192));
+        QTest::newRow("same, other spelling and line ends")
+            << QByteArray("[caps]>[esc]\r\nfn [F7]>[prnt]\r\n") << QByteArray("FN [f7]>[PRNT]\n[CAPS]>[ESC]")
+            << 0 << QString();
+        QTest::newRow("remapped") << QByteArray("[caps]>[esc]\r\n")
+                                  << QByteArray("[caps]>[tab]\r\n{F1}>{a}\r\n") << 1
+                                  << "Top layer, F1: macro 1 (none) " + arrow +
+                                         " a (speed global, repeat)\nTop layer, Caps Lock: remap Esc " +
+                                         arrow + " Tab\nSummary: 1 key remapped, 1 macro added\n";
+        QTest::newRow("lighting") << QByteArray("[wave]>[spd5][dirleft]\r\n")
+                                  << QByteArray("[breathe]>[spd5]\r\n") << 1
+                                  << "Top layer: effect Wave " + arrow + " Breathe\nSummary: effect Wave " +
+                                         arrow + " Breathe\n";
+        QTest::newRow("empty against layout")
+            << QByteArray() << QByteArray("[caps]>[esc]") << 1
+            << "Top layer, Caps Lock: remap (none) " + arrow + " Esc\nSummary: 1 key remapped\n";
+        QTest::newRow("layout against lighting")
+            << QByteArray("[caps]>[esc]") << QByteArray("[wave]>[spd5][dirleft]") << 2 << QString();
+        QTest::newRow("neither") << QByteArray("hello") << QByteArray("[caps]>[esc]") << 2 << QString();
+    }
+    void diff()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        WriteAll(Path("a.txt"), a);
+        WriteAll(Path("b.txt"), b);
+        const TToolRun run = RunTool({"diff", Path("a.txt"), Path("b.txt")});
+        QCOMPARE(run.ExitCode, exitCode);
+        QCOMPARE(QString::fromUtf8(run.Out), out);
+        QCOMPARE(run.Err.isEmpty(), exitCode != 2);
+    }
+
+    void diffBadUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("one file") << QStringList{"diff", "ROOT/a.txt"};
+        QTest::newRow("missing file") << QStringList{"diff", "ROOT/a.txt", "ROOT/missing.txt"};
+        QTest::newRow("a folder") << QStringList{"diff", "ROOT", "ROOT/a.txt"};
+    }
+    void diffBadUsage()
+    {
+        QFETCH(QStringList, args);
+        WriteAll(Path("a.txt"), "[caps]>[esc]");
+        args.replaceInStrings("ROOT", FRoot.path());
+        const TToolRun run = RunTool(args);
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(run.Out, QByteArray());
+        QVERIFY(!run.Err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolHistory)
+#include "test_tool_history.moc"

@@ -1,0 +1,232 @@
+// The profile's history in the main window: versions kept by Save and Save As, the Save As
+// question, the Profile History window and its Restore, and "Show changes" before saving.
+#include "main_window_fixture.h"
+
+#include "formats/u_base_key_service.h"
+#include "session/u_clock.h"
+#include "session/u_history.h"
+#include "ui/main/u_form_main.h"
+#include "ui/widgets/u_picture_button.h"
+#include "ui/windows/u_changed_keys_picture.h"
+#include "ui/windows/u_form_history.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace quillmap;
+using namespace quillmap::testing;
+
+namespace {
+
+constexpr int TabCode = 9;
+constexpr int EscCode = 27;
+constexpr int CapsCode = 20;
+const QString Arrow = QString::fromUtf16(DiffArrow);
+
+QDateTime Moment(int minute)
+{
+    return QDateTime(QDate(2026, 5, 1), QTime(10, minute));
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestProfileHistory : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMainWindowFixture> FFixture;
+    std::unique_ptr<TFormMain> FForm;
+
+    TMainWindowFixture& Fixture() { return *FFixture; }
+    TFormMain& Form() { return *FForm; }
+    QString History(const char* kind) const { return FFixture->Root + "/History/" + QLatin1String(kind); }
+
+    void SaveAt(int minute)
+    {
+        SetClock([minute] { return Moment(minute); });
+        Form().SetChanged(true, false);
+        QVERIFY(Form().SaveProfile(false));
+    }
+
+private slots:
+    void init()
+    {
+        DemoMode = false;
+        FFixture = std::make_unique<TMainWindowFixture>();
+        FFixture->UseRootAsVDrive();
+        FForm = std::make_unique<TFormMain>();
+        QCOMPARE(FForm->StartupFailed, false);
+        FFixture->Dialogs.Requests.clear();
+    }
+    void cleanup()
+    {
+        FForm.reset();
+        FFixture.reset();
+        SetClock(nullptr);
+        SetHistoryFormRunner({});
+    }
+
+    void saveKeepsTheReplacedLayout()
+    {
+        const QByteArray before = ReadAll(Fixture().Layout(1));
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
+        SaveAt(1);
+        QCOMPARE(Entries(History("layout1")), QStringList{"20260501100100000.txt"});
+        QCOMPARE(ReadAll(History("layout1") + "/20260501100100000.txt"), before);
+        // Saving again changes no byte of the layout: nothing more is kept.
+        SaveAt(2);
+        QCOMPARE(Entries(History("layout1")).size(), 1);
+        QCOMPARE(Form().lblFileNotice->isVisibleTo(&Form()), false);
+    }
+
+    void saveAsOntoAUsedProfile_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question"); // empty: none asked
+        QTest::newRow("layout, replaced") << 3 << 6 << "Profile 4 already holds a layout. Replace it?";
+        QTest::newRow("layout, kept") << 3 << 7 << "Profile 4 already holds a layout. Replace it?";
+        QTest::newRow("lighting only") << 4 << 6 << "Profile 5 already holds a lighting effect. Replace it?";
+        QTest::newRow("empty profile") << 6 << 0 << QString();
+    }
+    void saveAsOntoAUsedProfile()
+    {
+        QFETCH(int, row);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        const int target = row + 1;
+        const QByteArray layoutBefore = ReadAll(Fixture().Layout(target));
+        SetClock([] { return Moment(3); });
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
+        Form().SetChanged(true, false);
+        if (!question.isEmpty())
+            Fixture().Dialogs.Answers.enqueue(answer);
+        Form().btnSaveAsClick();
+        Form().lbProfileClick(row);
+        const bool replaced = question.isEmpty() || answer == 6;
+        if (!question.isEmpty()) {
+            const TUserDialogRequest& asked = Fixture().Dialogs.Requests.first();
+            QCOMPARE(asked.Title, QStringLiteral("Save As"));
+            QCOMPARE(asked.Message.section(u'\n', 0, 0), question);
+            QVERIFY(asked.Message.contains("Profile History"));
+            QCOMPARE(asked.ButtonCaptions, (QStringList{"Yes", "No"}));
+        }
+        QCOMPARE(Form().ProfileNumber, replaced ? target : 1);
+        QCOMPARE(Form().LayoutChanged, !replaced);
+        QCOMPARE(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]"), replaced);
+        if (!layoutBefore.isEmpty() && replaced)
+            QCOMPARE(ReadAll(History("layout4") + "/20260501100300000.txt"), layoutBefore);
+        else
+            QVERIFY(!QFileInfo::exists(History("layout") + QString::number(target)));
+    }
+
+    void historyFailureLeavesANoticeAndSaves()
+    {
+        WriteAll(Fixture().Root + "/History", "in the way");
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
+        SaveAt(4);
+        QVERIFY(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"));
+        QVERIFY2(Form().lblFileNotice->isVisibleTo(&Form()), qPrintable(Form().lblFileNotice->text()));
+        QVERIFY2(Form().lblFileNotice->text().startsWith("History not kept: cannot create the folder "),
+                 qPrintable(Form().lblFileNotice->text()));
+        QVERIFY(Form().lblFileNotice->text().endsWith("/History/layout1 (layout1.txt)"));
+        QCOMPARE(Form().lblFileNotice->accessibleName(), Form().lblFileNotice->text());
+        QCOMPARE(Entries(Fixture().Root + "/Logs").size(), 1);
+
+        // Once the history can be kept again, the notice goes.
+        QFile::remove(Fixture().Root + "/History");
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), CapsCode);
+        SaveAt(5);
+        QCOMPARE(Form().lblFileNotice->isVisibleTo(&Form()), false);
+    }
+
+    void windowListsComparesAndRestores()
+    {
+        QCOMPARE(Form().btnHistory->accessibleName(), QStringLiteral("Profile History"));
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
+        SaveAt(10);
+        const QByteArray first = ReadAll(Fixture().Layout(1));
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), TabCode);
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, EscCode), CapsCode);
+        SaveAt(20);
+        const QByteArray second = ReadAll(Fixture().Layout(1));
+        const QByteArray lightingNow = ReadAll(Fixture().Lighting(1));
+
+        int runs = 0;
+        SetHistoryFormRunner([&](TFormHistory& form) {
+            ++runs;
+            QCOMPARE(form.Title(), QStringLiteral("Profile History"));
+            QStringList items;
+            for (int i = 0; i < form.lstVersions->count(); ++i)
+                items << form.lstVersions->item(i)->text();
+            // Newest first; the lighting file never changed, so none of it was kept.
+            QCOMPARE(items, (QStringList{"2026-05-01 10:20:00  Layout  2 keys remapped",
+                                         "2026-05-01 10:10:00  Layout  1 key remapped"}));
+            QCOMPARE(form.lstVersions->currentRow(), 0);
+            QCOMPARE(form.SelectedDiff().Lines(),
+                     (QStringList{"Top layer, Esc: remap Caps Lock" + Arrow + "(none)",
+                                  "Top layer, Tab: remap (none)" + Arrow + "Esc"}));
+            QVERIFY(form.memDifference->toPlainText().contains("Tab: remap"));
+            QCOMPARE(form.imgChangedKeys->ChangedTopKeys().size(), 2);
+            QCOMPARE(form.imgChangedKeys->ChangedFnKeys(), QSet<int>());
+            QCOMPARE(form.btnRestore->accessibleName(), QStringLiteral("Restore"));
+            QVERIFY(form.btnRestore->isEnabled());
+            form.btnRestore->click();
+        });
+        Form().btnHistoryClick();
+        QCOMPARE(runs, 1);
+        // Restored into the editor only: unsaved, the files untouched.
+        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(ReadAll(Fixture().Layout(1)), second);
+        QCOMPARE(Form().KeyService()->KeyInLayer(0, TabCode)->IsRemapped, true);
+        QCOMPARE(Form().KeyService()->KeyInLayer(0, EscCode)->IsRemapped, false);
+
+        SaveAt(30);
+        QCOMPARE(ReadAll(Fixture().Layout(1)), first);
+        QCOMPARE(ReadAll(Fixture().Lighting(1)), lightingNow);
+        QCOMPARE(Entries(History("layout1")).size(), 3);
+    }
+
+    void unreadableVersionIsNeverRestored()
+    {
+        WriteAll(History("layout1") + "/20260501100000000.txt", QByteArray("[caps]>[tab]\0", 13));
+        const QStringList before = Form().KeyService()->BuildLayoutLines();
+        SetHistoryFormRunner([](TFormHistory& form) {
+            QCOMPARE(form.lstVersions->count(), 1);
+            QCOMPARE(form.lstVersions->item(0)->text(),
+                     QStringLiteral("2026-05-01 10:00:00  Layout  unreadable: is not a text file"));
+            QCOMPARE(form.btnRestore->isEnabled(), false);
+            form.btnRestoreClick();
+        });
+        Form().btnHistoryClick();
+        QCOMPARE(Form().KeyService()->BuildLayoutLines(), before);
+        QCOMPARE(Form().LayoutChanged, false);
+    }
+
+    void showChangesBeforeSaving()
+    {
+        Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
+        Form().SetChanged(true, false);
+        int questions = 0;
+        Fixture().Dialogs.OnRequest = [&](const TUserDialogRequest& request) {
+            if (request.Title == u"Save" && ++questions == 1) {
+                QCOMPARE(request.ButtonCaptions, (QStringList{"Yes", "No", "Show changes"}));
+                request.ExtraButtons.first().OnClick();
+            }
+        };
+        Fixture().Dialogs.Answers << 0 << 1 << 7;
+        QVERIFY(Form().ConfirmSaveChanges(false));
+        QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save", "Changes to Profile 1", "Save"}));
+        QCOMPARE(Fixture().Dialogs.Requests[1].Message, "Top layer, Tab: remap (none)" + Arrow + "Esc");
+        QCOMPARE(Form().LayoutChanged, false);
+        QVERIFY(!QFileInfo::exists(Fixture().Root + "/History"));
+    }
+};
+
+QTEST_MAIN(TestProfileHistory)
+#include "test_profile_history.moc"
