@@ -24,6 +24,7 @@ class TLabelBox;
 class TLayoutEditor;
 class TMacroEditor;
 class TPictureButton;
+class TProfileDocument;
 class TProfileList;
 class TToggleSwitch;
 class TWindowButton;
@@ -106,6 +107,13 @@ public:
     void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
+    // The profile being edited: its changed flags and its history (u_form_main_history.cpp).
+    TProfileDocument* Document() const { return FDocument; }
+    void btnUndoClick();
+    void btnRedoClick();
+    void btnRevertClick();
+    // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+S from the keyboard hook; true when the key was one.
+    bool HandleShortcutKey(int code);
     TFileService* FileService() const { return FFileService.get(); }
 
     int ProfileNumber = 0;
@@ -151,6 +159,9 @@ public:
     TPictureButton* imgProfile = nullptr;
     TPictureButton* btnSave = nullptr;
     TPictureButton* btnSaveAs = nullptr;
+    TPictureButton* btnUndo = nullptr;
+    TPictureButton* btnRedo = nullptr;
+    TPictureButton* btnRevert = nullptr;
     TPictureButton* btnSettings = nullptr;
     TPictureButton* btnImport = nullptr;
     TPictureButton* btnExport = nullptr;
@@ -191,6 +202,7 @@ public:
 
     TImageList imgListSettings;
     TImageList imgListSave;
+    TImageList imgListHistory;
     TImageList imgListMiniIcons;
     TImageList imgListProfileDefault;
     TImageList imgListProfileHover;
@@ -209,6 +221,10 @@ protected:
 private:
     void BuildTitleBar();
     void BuildProfileRow();
+    void BuildHistoryButtons();
+    void UpdateHistoryButtons();
+    bool SettleBeforeHistory();
+    void ShowRestoredStep(int tab, int layer);
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
@@ -229,6 +245,7 @@ private:
 
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
+    TProfileDocument* FDocument = nullptr;
     QPoint FDragStart;
     QPoint FWindowStart;
     bool FDragging = false;

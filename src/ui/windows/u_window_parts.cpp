@@ -30,23 +30,9 @@ TPictureButton* MakeDialogButton(const QString& caption, const QString& name, in
     return button;
 }
 
-TKeyHookPause::TKeyHookPause()
-    : FWasSuspended(KeyHookSuspended)
-{
-    KeyHookSuspended = true;
-}
-
-TKeyHookPause::~TKeyHookPause()
-{
-    KeyHookSuspended = FWasSuspended;
-}
-
 int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width)
 {
-    const bool wasSuspended = KeyHookSuspended;
-    const int result = ShowUserDialog(title, message, kind, width);
-    KeyHookSuspended = wasSuspended;
-    return result;
+    return ShowUserDialog(title, message, kind, width);
 }
 
 TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top)
