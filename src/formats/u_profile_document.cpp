@@ -29,8 +29,11 @@ QString StepLayerName(int layer)
     return layer == 1 ? QStringLiteral("Fn") : QStringLiteral("Top");
 }
 
-QString StepKeyName(const TKBKey* key)
+QString StepKeyName(const TBaseKeyService& service, const TKBKey* key)
 {
+    const TKBKey* top = key ? service.KeyAtPosition(service.LayerByIndex(0), key->Position) : nullptr;
+    if (top)
+        key = top;
     const TKey* shown = key ? key->DefaultKey.get() : nullptr;
     if (!shown)
         return QStringLiteral("Key");
@@ -49,10 +52,10 @@ int CodeOf(const std::unique_ptr<TKey>& key)
 
 } // namespace
 
-QString KeyStepName(const TKBKey* key, const TKBKey* before, int layer)
+QString KeyStepName(const TBaseKeyService& service, const TKBKey* key, const TKBKey* before, int layer)
 {
     const QString where = QStringLiteral(" on the ") + StepLayerName(layer) + QStringLiteral(" layer");
-    const QString name = StepKeyName(key);
+    const QString name = StepKeyName(service, key);
     if (key && before) {
         const bool remap =
             key->IsRemapped != before->IsRemapped || CodeOf(key->RemapKey) != CodeOf(before->RemapKey);

@@ -179,9 +179,13 @@ private slots:
     void stepNames()
     {
         const TKBKey* tab = Service().KeyInLayer(0, CodeTab);
-        QCOMPARE(StepKeyName(tab), QStringLiteral("Tab"));
-        QCOMPARE(StepKeyName(Service().KeyInLayer(0, 20)), QStringLiteral("Caps Lock"));
-        QCOMPARE(KeyStepName(tab, nullptr, 1), QStringLiteral("Tab remapped on the Fn layer"));
+        QCOMPARE(StepKeyName(Service(), tab), QStringLiteral("Tab"));
+        QCOMPARE(StepKeyName(Service(), Service().KeyInLayer(0, 20)), QStringLiteral("Caps Lock"));
+        QCOMPARE(KeyStepName(Service(), tab, nullptr, 1), QStringLiteral("Tab remapped on the Fn layer"));
+        // A key of the Fn layer is named after the legend of its keycap, the top layer's key.
+        const TKBKey* fnF1 =
+            Service().KeyAtPosition(Service().LayerByIndex(1), Service().KeyInLayer(0, 112)->Position);
+        QCOMPARE(StepKeyName(Service(), fnF1), QStringLiteral("F1"));
     }
 };
 

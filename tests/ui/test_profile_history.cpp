@@ -31,7 +31,6 @@ namespace {
 constexpr int CodeTab = 9;
 constexpr int CodeCaps = 20;
 constexpr int CodeF1 = 112;
-constexpr int CodeB = 66;
 constexpr int AnswerYes = 6;
 constexpr int AnswerNo = 7;
 constexpr int AnswerCancel = 2;
@@ -67,9 +66,10 @@ class TestProfileHistory : public QObject {
     TProfileDocument& Document() { return *FForm->Document(); }
     TProfileText Text() { return {Service().BuildLayoutLines(), Service().BuildLightingLines()}; }
     int Layer() { return Service().CurrentLayer ? Service().CurrentLayer->LayerIndex : 0; }
+    // The box of the key that has this code on the top layer, whichever layer is shown.
     TLabelBox* BoxOf(int defaultCode)
     {
-        const TKBKey* key = Service().KeyInLayer(Layer(), defaultCode);
+        const TKBKey* key = Service().KeyInLayer(0, defaultCode);
         return key ? Editor().FindKeyBox(key->Position) : nullptr;
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -117,6 +117,8 @@ class TestProfileHistory : public QObject {
             Click(BoxOf(CodeF1));
             ChooseEntry("lblMacro");
             Keys(QStringLiteral("+a -a +b -b"));
+            QCOMPARE(Service().KeyAtPosition(Service().CurrentLayer, BoxOf(CodeF1)->Index())->Macro1.Count(),
+                     2);
             Form().MacroEditor->btnDoneMacroClick();
         } else if (kind == u"tap and hold") {
             SetTapAndHoldRunner([](TFormTapAndHold& form) {
@@ -170,6 +172,7 @@ class TestProfileHistory : public QObject {
             Lighting().PaintKey(Lighting().FindKeyBox(10), 0x00FF00);
         } else if (kind == u"zone") {
             UseEffect(E::Marlowind);
+            Lighting().SetEffectColor(0x00FF00);
             Document().Reset();
             Lighting().ApplyZone(2);
         } else if (kind == u"erase") {
@@ -179,6 +182,7 @@ class TestProfileHistory : public QObject {
             Lighting().PaintKey(Lighting().FindKeyBox(10), 0);
         } else if (kind == u"reset all lighting") {
             UseEffect(E::Marlowind);
+            Lighting().SetEffectColor(0x00FF00);
             Lighting().ApplyZone(0);
             Document().Reset();
             answers.enqueue(AnswerYes);
@@ -269,7 +273,7 @@ private slots:
                 const QString layerName = layer == 0 ? QStringLiteral("Top") : QStringLiteral("Fn");
                 QTest::addRow("%s, %s layer", kind.Kind, qPrintable(layerName))
                     << QString::fromLatin1(kind.Kind) << kind.Tab << layer
-                    << QString::fromLatin1(kind.Name).arg(layerName);
+                    << QString::fromLatin1(kind.Name).replace(QStringLiteral("%1"), layerName);
             }
         }
     }
@@ -307,6 +311,15 @@ private slots:
 
         ShowTab(1 - tab);
         Click(Form().btnRedo);
+        {
+            const TProfileText now = Text();
+            for (int i = 0; i < qMax(now.Lighting.size(), after.Lighting.size()); ++i)
+                if (now.Lighting.value(i) != after.Lighting.value(i))
+                    qWarning() << "DIFF" << i << now.Lighting.value(i) << after.Lighting.value(i);
+            for (int i = 0; i < qMax(now.Layout.size(), after.Layout.size()); ++i)
+                if (now.Layout.value(i) != after.Layout.value(i))
+                    qWarning() << "DIFFL" << i << now.Layout.value(i) << after.Layout.value(i);
+        }
         QCOMPARE(Text(), after);
         QCOMPARE(Form().CurrentTab, tab);
         QCOMPARE(Form().LayoutChanged || Form().LightingChanged, true);

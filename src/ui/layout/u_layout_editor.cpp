@@ -350,8 +350,9 @@ bool TLayoutEditor::AcceptKeyChange()
     FKeyChangePending = false;
     SetMacroModified(false);
     key->HasMacros = key->MacroCount() > 0;
-    FForm.Document()->TakeStep(KeyStepName(key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)),
-                               0, ShownLayerIndex(FService));
+    FForm.Document()->TakeStep(
+        KeyStepName(FService, key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)), 0,
+        ShownLayerIndex(FService));
     Deselect();
     FForm.UpdateMacroInfo();
     return true;
@@ -404,7 +405,7 @@ void TLayoutEditor::btnResetKeyClick()
     if (yes && KeySelected() && FSelectedKey == key) {
         CancelMacroEditing();
         key->ClearAssignment();
-        FForm.Document()->TakeStep(StepKeyName(key) + QStringLiteral(" reset on the ") +
+        FForm.Document()->TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
                                        StepLayerName(ShownLayerIndex(FService)) + QStringLiteral(" layer"),
                                    0, ShownLayerIndex(FService));
         Deselect();

@@ -151,7 +151,7 @@ bool TMacroEditor::AcceptMacro()
             FHost.SetLayoutChanged();
             key->HasMacros = key->MacroCount() > 0;
             const int layer = FService.CurrentLayer ? FService.CurrentLayer->LayerIndex : 0;
-            FHost.TakeLayoutStep(QStringLiteral("Macros of ") + StepKeyName(key) +
+            FHost.TakeLayoutStep(QStringLiteral("Macros of ") + StepKeyName(FService, key) +
                                  QStringLiteral(" changed on the ") + StepLayerName(layer) +
                                  QStringLiteral(" layer"));
             FHost.RedrawSelectedKey();

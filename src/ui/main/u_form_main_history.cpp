@@ -6,6 +6,7 @@
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_messages.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
@@ -84,7 +85,7 @@ bool TFormMain::SettleBeforeHistory()
 {
     // Unapplied macro edits are asked about as leaving the key does; Cancel keeps them and the
     // history waits.
-    if (LayoutEditor->MacroModified() && !FinishMacroEditing(true))
+    if (LayoutEditor->KeySelected() && LayoutEditor->MacroModified() && !FinishMacroEditing(true))
         return false;
     // A pending change of the selected key goes as Cancel puts it back.
     if (LayoutEditor->KeySelected())
@@ -134,9 +135,14 @@ void TFormMain::btnRevertClick()
     // Both files are read before anything changes, so a failed read leaves the profile as it was.
     QStringList layout;
     QStringList lighting;
-    QString error = TFileService::LoadFile(LayoutFilePath, layout);
-    if (error.isEmpty())
-        error = TFileService::LoadFile(LightingFilePath, lighting);
+    QString error;
+    {
+        // One dialog says what failed; the file service's own would repeat it.
+        const TErrorMessagesMuted muted;
+        error = TFileService::LoadFile(LayoutFilePath, layout);
+        if (error.isEmpty())
+            error = TFileService::LoadFile(LightingFilePath, lighting);
+    }
     if (!error.isEmpty()) {
         ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);
         return;
@@ -156,8 +162,8 @@ bool TFormMain::HandleShortcutKey(int code)
 {
     if (code != KeyCodeZ && code != KeyCodeY && code != KeyCodeS)
         return false;
-    // With a key selected or macro edits open the keys belong to key capture.
-    if (!isActiveWindow() || LayoutEditor->KeySelected() || LayoutEditor->MacroModified())
+    // With a key selected (and so with macro edits open) the keys belong to key capture.
+    if (!isActiveWindow() || LayoutEditor->KeySelected())
         return false;
     const TBaseKeyService& service = *FKeyService;
     if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
