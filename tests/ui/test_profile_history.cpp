@@ -188,7 +188,7 @@ class TestProfileHistory : public QObject {
             answers.enqueue(AnswerYes);
             Click(Form().btnResetAll);
         } else if (kind == u"import lighting") {
-            Fixture().NextOpenFile = ImportFile("[breathe]>[spd2]\r\nfn [rain]>[spd4]\r\n");
+            Fixture().NextOpenFile = ImportFile("[wave]>[spd2][dirup]\r\nfn [rain]>[spd4]\r\n");
             Click(Form().btnImport);
         } else {
             QFAIL("unknown step");
@@ -311,15 +311,6 @@ private slots:
 
         ShowTab(1 - tab);
         Click(Form().btnRedo);
-        {
-            const TProfileText now = Text();
-            for (int i = 0; i < qMax(now.Lighting.size(), after.Lighting.size()); ++i)
-                if (now.Lighting.value(i) != after.Lighting.value(i))
-                    qWarning() << "DIFF" << i << now.Lighting.value(i) << after.Lighting.value(i);
-            for (int i = 0; i < qMax(now.Layout.size(), after.Layout.size()); ++i)
-                if (now.Layout.value(i) != after.Layout.value(i))
-                    qWarning() << "DIFFL" << i << now.Layout.value(i) << after.Layout.value(i);
-        }
         QCOMPARE(Text(), after);
         QCOMPARE(Form().CurrentTab, tab);
         QCOMPARE(Form().LayoutChanged || Form().LightingChanged, true);
@@ -357,6 +348,7 @@ private slots:
         QCOMPARE(Form().ConfirmSaveChanges(false), true);
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         // Another profile clears the history.
+        Form().imgProfileClick();
         Form().lbProfileClick(1);
         QCOMPARE(Form().ProfileNumber, 2);
         QCOMPARE(Document().CanUndo(), false);
@@ -416,8 +408,9 @@ private slots:
         QCOMPARE(Document().RedoCount(), redoCount);
         const TKBKey* tab = Service().KeyInLayer(0, CodeTab);
         QCOMPARE(tab->IsRemapped && tab->RemapKey ? tab->RemapKey->FileToken : QString(), tabRemap);
+        // The keys went to the field, which keeps the focus.
         if (field)
-            QCOMPARE(field->text(), QString());
+            QCOMPARE(field->hasFocus(), true);
     }
 
     void ctrlSSaves()

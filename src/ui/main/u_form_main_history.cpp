@@ -169,6 +169,11 @@ bool TFormMain::HandleShortcutKey(int code)
     if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
         return false;
     const bool shift = Held(service, {16, 160, 161});
+    // Redrawing forgets the held modifiers; the user still holds them for the next Z.
+    QVector<int> held;
+    for (int i = 0; i < service.HeldModifiers.Count(); ++i)
+        held << service.HeldModifiers.Items(i)->Code;
+    bool taken = true;
     if (code == KeyCodeZ && !shift)
         btnUndoClick();
     else if ((code == KeyCodeZ && shift) || (code == KeyCodeY && !shift))
@@ -176,8 +181,11 @@ bool TFormMain::HandleShortcutKey(int code)
     else if (code == KeyCodeS && !shift && btnSave->isEnabled())
         btnSaveClick();
     else
-        return false;
-    return true;
+        taken = false;
+    FKeyService->ClearHeldModifiers();
+    for (const int modifier : held)
+        FKeyService->PressModifier(modifier);
+    return taken;
 }
 
 } // namespace quillmap
