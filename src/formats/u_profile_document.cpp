@@ -154,12 +154,9 @@ bool TProfileDocument::TakeStep(const QString& name, int tab, int layer, bool me
     const bool layoutSame = state.Layout == current.Layout;
     const bool lightingSame = state.Lighting == current.Lighting;
     if (layoutSame && lightingSame) {
-        // Nothing to keep; a pending edit that came to nothing is no longer pending.
-        if (FLayoutPending || FLightingPending) {
-            FLayoutPending = false;
-            FLightingPending = false;
-            UpdateFlags();
-        }
+        // Nothing to keep; the commit still counts as an edit of its tab's file for the question
+        // on leaving the profile, as it always has.
+        MarkPending(tab == 0, tab == 1);
         return false;
     }
     // Unchanged parts share the state before's lines, so a lighting step costs no layout.

@@ -48,7 +48,7 @@ public:
     // The profile in memory is what its files now hold.
     void MarkSaved();
     // Takes the committed change as one step named for the user ("F1 remapped on the Top layer").
-    // False when the files would not change: no step then, and the flags stay as they are.
+    // False when the files would not change: no step then, and the tab's file counts as edited.
     bool TakeStep(const QString& name, int tab, int layer, bool mergeWithSameName = false);
 
     bool CanUndo() const { return FIndex > 0; }
