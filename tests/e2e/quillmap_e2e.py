@@ -256,6 +256,11 @@ class Program:
         return accessible.name
 
     @staticmethod
+    def description(accessible):
+        accessible.clear_cache()
+        return accessible.description
+
+    @staticmethod
     def checked(accessible):
         accessible.clear_cache()
         return accessible.getState().contains(pyatspi.STATE_CHECKED)

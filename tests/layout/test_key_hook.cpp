@@ -159,6 +159,28 @@ private slots:
         PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
         QCOMPARE(FDispatched, QStringList{"65"});
     }
+
+    void nestedSuspensionsRestoreTheEarlierState()
+    {
+        KeyHookSuspended = false;
+        {
+            const TKeyHookSuspension window;
+            QCOMPARE(TKeyHookSuspension::Depth(), 1);
+            {
+                const TKeyHookSuspension question;
+                QCOMPARE(TKeyHookSuspension::Depth(), 2);
+                QCOMPARE(KeyHookSuspended, true);
+            }
+            // The question closed; the window below still keeps the keys from the editor.
+            QCOMPARE(KeyHookSuspended, true);
+            PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
+            QCOMPARE(FDispatched, QStringList());
+        }
+        QCOMPARE(TKeyHookSuspension::Depth(), 0);
+        QCOMPARE(KeyHookSuspended, false);
+        PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
+        QCOMPARE(FDispatched, QStringList{"65"});
+    }
 };
 
 QTEST_MAIN(TestKeyHook)

@@ -323,16 +323,18 @@ private slots:
             ShownDialog(MakeUserDialogRequest("Keyboard Connection Lost", "Message", 1, 700, {}, {}, 210, 0));
         QVERIFY(dialog);
         QCOMPARE(CurrentUserDialog(), dialog.get());
-        KeyHookSuspended = true;
-        CloseUserDialog(7);
-        QCOMPARE(dialog->isVisible(), false);
-        QCOMPARE(dialog->FinalResult(), 7);
-        QCOMPARE(KeyHookSuspended, false);
-        dialog.reset();
-        QCOMPARE(CurrentUserDialog(), nullptr);
-        // Without an open dialog it only releases the keyboard hook.
-        KeyHookSuspended = true;
-        CloseUserDialog(1);
+        {
+            // The window below still holds the keyboard hook: closing the dialog does not let it loose.
+            const TKeyHookSuspension below;
+            CloseUserDialog(7);
+            QCOMPARE(dialog->isVisible(), false);
+            QCOMPARE(dialog->FinalResult(), 7);
+            QCOMPARE(KeyHookSuspended, true);
+            dialog.reset();
+            QCOMPARE(CurrentUserDialog(), nullptr);
+            CloseUserDialog(1);
+            QCOMPARE(KeyHookSuspended, true);
+        }
         QCOMPARE(KeyHookSuspended, false);
     }
 

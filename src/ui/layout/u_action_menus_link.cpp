@@ -1,6 +1,7 @@
 // The action menus in the real window: the layout editor's selection and captured keys, the
 // main window's layers, flags and counters, and the action panel's entries that open the lists.
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
@@ -31,7 +32,11 @@ public:
     bool FinishMacroEditing(bool allowApply) override { return FForm.FinishMacroEditing(allowApply); }
     void SetKeyChangePending(bool pending) override { FEditor.SetKeyChangePending(pending); }
     void SetMacroModified(bool modified) override { FEditor.SetMacroModified(modified); }
-    void SetLayoutChanged() override { FForm.SetChanged(true, FForm.LightingChanged); }
+    void SetLayoutChanged() override { FForm.Document()->MarkPending(true, false); }
+    void TakeLayoutStep(const QString& name, int layer) override
+    {
+        FForm.Document()->TakeStep(name, 0, layer);
+    }
     void SelectLayer(int layer) override { FForm.SelectLayer(layer); }
     void RedrawKeyboard() override { FForm.RedrawKeyboard(); }
     void UpdateMacroInfo() override { FForm.UpdateMacroInfo(); }

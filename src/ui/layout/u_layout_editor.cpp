@@ -2,6 +2,7 @@
 #include "ui/layout/u_layout_editor.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_action_panel.h"
@@ -326,7 +327,7 @@ void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bo
     if (current && current->Code == code)
         return;
     FKeyChangePending = true;
-    FForm.SetChanged(true, FForm.LightingChanged);
+    FForm.Document()->MarkPending(true, false);
     RemapLayerKey(FSelectedKey, code);
     if (bothLayers) {
         const TKBLayer* current = FService.CurrentLayer;
@@ -355,8 +356,10 @@ bool TLayoutEditor::AcceptKeyChange()
         return false;
     FKeyChangePending = false;
     SetMacroModified(false);
-    FForm.SetChanged(true, FForm.LightingChanged);
     key->HasMacros = key->MacroCount() > 0;
+    FForm.Document()->TakeStep(
+        KeyStepName(FService, key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)), 0,
+        ShownLayerIndex(FService));
     Deselect();
     FForm.UpdateMacroInfo();
     return true;
@@ -379,6 +382,7 @@ void TLayoutEditor::btnCancelClick()
     if (FOtherLayerKey && FOtherLayerBackup)
         TKBKey::Assign(FOtherLayerKey, FOtherLayerBackup.get(), 1);
     Deselect();
+    FForm.Document()->SettlePending();
     FForm.UpdateMacroInfo();
 }
 
@@ -408,7 +412,9 @@ void TLayoutEditor::btnResetKeyClick()
     if (yes && KeySelected() && FSelectedKey == key) {
         CancelMacroEditing();
         key->ClearAssignment();
-        FForm.SetChanged(true, FForm.LightingChanged);
+        FForm.Document()->TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
+                                       StepLayerName(ShownLayerIndex(FService)) + QStringLiteral(" layer"),
+                                   0, ShownLayerIndex(FService));
         Deselect();
     }
     FForm.UpdateMacroInfo();
@@ -448,7 +454,7 @@ void TLayoutEditor::AssignTapAndHold()
     if (!quillmap::AssignTapAndHold(FService, FFiles, FSelectedKey))
         return;
     FKeyChangePending = true;
-    FForm.SetChanged(true, FForm.LightingChanged);
+    FForm.Document()->MarkPending(true, false);
     DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
     FForm.UpdateMacroInfo();
 }

@@ -37,6 +37,8 @@ public:
     virtual bool AcceptKeyChange() = 0;
     // Marks the layout changed and keeps the lighting flag as it is.
     virtual void SetLayoutChanged() = 0;
+    // The accepted macros are one step of the profile's history.
+    virtual void TakeLayoutStep(const QString& name) { Q_UNUSED(name); }
     virtual void UpdateMacroInfo() = 0;
     virtual void RedrawSelectedKey() = 0;
     virtual void DeselectKey() = 0;

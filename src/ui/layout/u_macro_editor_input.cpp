@@ -6,6 +6,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_action_tables.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/main/u_profile_list.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_macro_text_box.h"
@@ -306,7 +307,7 @@ void TMacroEditor::btnTimingDelaysClick()
         return;
     int result = -1;
     {
-        const TKeyHookPause pause;
+        const TKeyHookSuspension suspension;
         result = RunTimingDelayDialog();
     }
     if (result == 0)

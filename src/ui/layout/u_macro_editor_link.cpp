@@ -1,5 +1,7 @@
 #include "ui/layout/u_macro_editor_link.h"
 
+#include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
@@ -45,7 +47,13 @@ bool TMacroEditorLink::AcceptKeyChange()
 
 void TMacroEditorLink::SetLayoutChanged()
 {
-    FForm.SetChanged(true, FForm.LightingChanged);
+    FForm.Document()->MarkPending(true, false);
+}
+
+void TMacroEditorLink::TakeLayoutStep(const QString& name)
+{
+    const TKBLayer* layer = FForm.KeyService()->CurrentLayer;
+    FForm.Document()->TakeStep(name, 0, layer ? layer->LayerIndex : 0);
 }
 
 void TMacroEditorLink::UpdateMacroInfo()

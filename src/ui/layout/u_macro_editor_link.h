@@ -19,6 +19,7 @@ public:
     void SetKeyChangePending(bool pending) override;
     bool AcceptKeyChange() override;
     void SetLayoutChanged() override;
+    void TakeLayoutStep(const QString& name) override;
     void UpdateMacroInfo() override;
     void RedrawSelectedKey() override;
     void DeselectKey() override;

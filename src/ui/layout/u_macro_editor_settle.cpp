@@ -3,6 +3,7 @@
 #include "ui/layout/u_macro_editor.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "ui/main/u_base_form.h"
 #include "ui/main/u_user_dialog.h"
@@ -149,6 +150,10 @@ bool TMacroEditor::AcceptMacro()
         if (CommitMacro()) {
             FHost.SetLayoutChanged();
             key->HasMacros = key->MacroCount() > 0;
+            const int layer = FService.CurrentLayer ? FService.CurrentLayer->LayerIndex : 0;
+            FHost.TakeLayoutStep(QStringLiteral("Macros of ") + StepKeyName(FService, key) +
+                                 QStringLiteral(" changed on the ") + StepLayerName(layer) +
+                                 QStringLiteral(" layer"));
             FHost.RedrawSelectedKey();
             FHost.DeselectKey();
         } else {

@@ -5,7 +5,6 @@
 #include "formats/u_base_key_service.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
-#include "ui/main/u_key_hook.h"
 #include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
@@ -46,7 +45,6 @@ void CloseQuestion(const QPointer<TFormUserDialog>& question, int result)
 {
     if (question && question->isVisible()) {
         question->done(result);
-        KeyHookSuspended = false;
     } else {
         CloseUserDialog(result);
     }
@@ -126,6 +124,11 @@ void ApplyAlternateLayout(TActionMenusHost& host, TBaseKeyService& service, int 
     else
         host.SelectLayer(layers.first());
     host.UpdateMacroInfo();
+    const QString where =
+        choice == TLayerChoice::Both
+            ? QStringLiteral("both layers")
+            : QStringLiteral("the %1 layer").arg(choice == TLayerChoice::Top ? "Top" : "Fn");
+    host.TakeLayoutStep(QStringLiteral("Alternate layout on ") + where, layers.first());
 }
 
 void AlternateLayoutClick(TActionMenusHost& host, TBaseKeyService& service, int presetCode)
@@ -176,6 +179,7 @@ void KeypadPresetClick(TActionMenusHost& host, TBaseKeyService& service, int pre
     ApplyRemapTable(service, fnLayer, KeypadTable(presetCode));
     host.SelectLayer(1);
     host.UpdateMacroInfo();
+    host.TakeLayoutStep(QStringLiteral("Numeric keypad on the Fn layer"), 1);
 }
 
 void HotkeyPresetClick(TActionMenusHost& host, TBaseKeyService& service, int presetCode)
@@ -193,9 +197,11 @@ void HotkeyPresetClick(TActionMenusHost& host, TBaseKeyService& service, int pre
     host.SetKeyChangePending(true);
     host.SetMacroModified(true);
     host.SetLayoutChanged();
-    ApplyHotkeyTable(service, service.CurrentLayer, HotkeyTable(presetCode));
+    TKBLayer* layer = service.CurrentLayer;
+    ApplyHotkeyTable(service, layer, HotkeyTable(presetCode));
     host.RedrawKeyboard();
     host.UpdateMacroInfo();
+    host.TakeLayoutStep(name + QStringLiteral(" inserted"), layer ? layer->LayerIndex : 0);
 }
 
 } // namespace quillmap

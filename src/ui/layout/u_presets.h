@@ -25,6 +25,12 @@ public:
     virtual void SetMacroModified(bool modified) = 0;
     // Marks the layout changed and keeps the lighting flag as it is.
     virtual void SetLayoutChanged() = 0;
+    // The applied preset is one step of the profile's history.
+    virtual void TakeLayoutStep(const QString& name, int layer)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(layer);
+    }
     // Shows the layer and sets the Top/Fn switch to it.
     virtual void SelectLayer(int layer) = 0;
     virtual void RedrawKeyboard() = 0;

@@ -1,6 +1,7 @@
 #include "ui/lighting/u_effect_editor.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
@@ -338,7 +339,7 @@ void TEffectEditor::btnDirectionClick(QAbstractButton* sender)
         direction = 3;
     const int effect = FService.Effect();
     SetDirectionButtons(direction, effect);
-    MarkChanged();
+    MarkChanged(QStringLiteral("Direction changed"));
     if (IsFrameEffect(effect)) {
         FPlayer->animFrame = 0;
         FPlayer->NewGifTimer->start();
@@ -359,7 +360,7 @@ void TEffectEditor::knobSpeedMouseUp()
     const int speed = knobSpeed->RoundedPosition();
     knobSpeed->SetPosition(speed);
     FService.SetSpeed(speed);
-    MarkChanged();
+    MarkChanged(QStringLiteral("Speed changed"));
     knobSpeed->setEnabled(false);
     FPlayer->LoadGifTimer->stop();
     FPlayer->BreatheTimer->stop();
@@ -381,7 +382,9 @@ void TEffectEditor::ImageMenuClick(int effect)
 {
     FEffectList->SelectEffectItem(effect);
     SelectEffect(FEffectList->SelectedEffect());
-    MarkChanged();
+    const TEffectInfo* info = EffectInfo(FService.Effect());
+    MarkChanged(info ? QString::fromLatin1(info->Caption) + QStringLiteral(" chosen")
+                     : QStringLiteral("Effect chosen"));
 }
 
 void TEffectEditor::MenuLabelClick(int effect)
@@ -394,7 +397,7 @@ void TEffectEditor::SetEffectColor(int colour)
     ringGuard = true;
     pnlEffectColor->ShowColour(colour);
     // Under Marlowind and Breathe the colour only paints keys.
-    StoreColour(EffectColourSetter(FService.Effect()), colour);
+    StoreColour(EffectColourSetter(FService.Effect()), colour, QStringLiteral("Colour changed"));
     ringGuard = false;
 }
 
@@ -402,16 +405,25 @@ void TEffectEditor::SetBaseColor(int colour)
 {
     baseRingGuard = true;
     pnlBaseColor->ShowColour(colour);
-    StoreColour(BaseColourSetter(FService.Effect()), colour);
+    StoreColour(BaseColourSetter(FService.Effect()), colour, QStringLiteral("Base colour changed"));
     baseRingGuard = false;
 }
 
-void TEffectEditor::StoreColour(TColourSetter setter, int colour)
+void TEffectEditor::StoreColour(TColourSetter setter, int colour, const QString& what)
 {
     if (lightingLoading || effectBusy || !setter)
         return;
     (FService.*setter)(colour);
-    MarkChanged();
+    MarkChanged(what, true);
+}
+
+void TEffectEditor::MarkChanged(const QString& what, bool merge)
+{
+    if (FPaintingZone)
+        return;
+    emit LightingChanged(what + QStringLiteral(" on the ") + StepLayerName(ShownLayerIndex(FService)) +
+                             QStringLiteral(" layer"),
+                         merge);
 }
 
 void TEffectEditor::ColourPanelChosen(TColourPanel* panel, int colour)
@@ -449,7 +461,7 @@ void TEffectEditor::PaintKey(TLabelBox* box, int colour)
         key->KeyColour = colour;
     box->SetBackColor(colour);
     box->repaint();
-    MarkChanged();
+    MarkChanged(colour == NoColour ? QStringLiteral("Key colour erased") : QStringLiteral("Key painted"));
 }
 
 void TEffectEditor::ApplyZone(int zone)
@@ -464,10 +476,12 @@ void TEffectEditor::ApplyZone(int zone)
         }
         FPlayer->RefreshLightingKeys(false, true);
     } else {
+        FPaintingZone = true;
         for (const int position : ZonePositions(zone))
             PaintKey(FindKeyBox(position), colour);
+        FPaintingZone = false;
     }
-    MarkChanged();
+    MarkChanged(QStringLiteral("Zone painted"));
 }
 
 void TEffectEditor::imgKeyboardLightingMouseDown(const QPoint& point)

@@ -120,16 +120,18 @@ public:
     QVector<TPictureButton*> ZoneButtons; // by zone code 0..7
 
 signals:
-    void LightingChanged();
+    // A committed change of the shown layer's lighting, named for the history; merge joins it to
+    // the step before of the same name (a colour dragged across the ring).
+    void LightingChanged(const QString& step, bool merge);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void StoreColour(TColourSetter setter, int colour);
+    void StoreColour(TColourSetter setter, int colour, const QString& what);
     void BuildPanels();
     QWidget* MakePanel(const QString& name, const QString& caption, const QString& hint);
-    void MarkChanged() { emit LightingChanged(); }
+    void MarkChanged(const QString& what, bool merge = false);
     void StartPreviewTimer(int effect);
     void RestackPreview(int effect);
     void ColourPanelChosen(TColourPanel* panel, int colour);
@@ -138,6 +140,8 @@ private:
 
     TBaseKeyService& FService;
     TFileService& FFiles;
+    // A zone paints many keys as one step.
+    bool FPaintingZone = false;
     QVector<TLabelBox*> FKeyBoxes;
     TEffectEditorPlaces FPlaces;
     TEffectList* FEffectList = nullptr;

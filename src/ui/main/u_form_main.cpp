@@ -2,6 +2,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"
+#include "formats/u_profile_document.h"
 #include "platform/u_keyboard_layout_name.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
@@ -173,11 +174,13 @@ TFormMain::TFormMain(QWidget* parent)
     FKeyService = std::make_unique<TBaseKeyService>();
     FKeyService->SetKeyboardLayout(KeyboardLayoutForId(KeyboardLayoutName()));
     FFileService = std::make_unique<TFileService>();
+    FDocument = new TProfileDocument(*FKeyService, this);
 
     MaxMacros = MacroCountLimit;
     MaxMacroSize = LayoutMacroUnitLimit;
     BuildProfileRow();
     BuildHistoryButton();
+    BuildHistoryButtons();
     BuildLeftColumn();
     BuildKeyboard();
     BuildLowerBand();
@@ -195,8 +198,10 @@ TFormMain::TFormMain(QWidget* parent)
     BuildMacroEditor();
     ActionMenus = InstallActionMenus(*this);
     KeyboardHook = new TKeyHook(*FKeyService, this, this);
-    KeyboardHook->SetDispatcher(
-        [this](int code, const QString& state) { LayoutEditor->DispatchCapturedKey(code, state); });
+    KeyboardHook->SetDispatcher([this](int code, const QString& state) {
+        if (!HandleShortcutKey(code))
+            LayoutEditor->DispatchCapturedKey(code, state);
+    });
     KeyboardHook->Install();
     WatchFirstActivation();
 
@@ -570,9 +575,8 @@ void TFormMain::imgBackgroundClick()
 
 void TFormMain::SetChanged(bool layout, bool lighting)
 {
-    LayoutChanged = layout;
-    LightingChanged = lighting;
-    ShowUnsavedMark();
+    // The document owns the flags; the fields follow it.
+    FDocument->SetChanged(layout, lighting);
 }
 
 } // namespace quillmap

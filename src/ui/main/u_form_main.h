@@ -24,6 +24,7 @@ class TLabelBox;
 class TLayoutEditor;
 class TMacroEditor;
 class TPictureButton;
+class TProfileDocument;
 class TProfileList;
 class TToggleSwitch;
 class TWindowButton;
@@ -119,6 +120,13 @@ public:
     void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
+    // The profile being edited: its changed flags and its history (u_form_main_history.cpp).
+    TProfileDocument* Document() const { return FDocument; }
+    void btnUndoClick();
+    void btnRedoClick();
+    void btnRevertClick();
+    // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+S from the keyboard hook; true when the key was one.
+    bool HandleShortcutKey(int code);
     TFileService* FileService() const { return FFileService.get(); }
 
     int ProfileNumber = 0;
@@ -165,6 +173,9 @@ public:
     TPictureButton* btnSave = nullptr;
     TPictureButton* btnSaveAs = nullptr;
     TPictureButton* btnHistory = nullptr;
+    TPictureButton* btnUndo = nullptr;
+    TPictureButton* btnRedo = nullptr;
+    TPictureButton* btnRevert = nullptr;
     TPictureButton* btnSettings = nullptr;
     TPictureButton* btnImport = nullptr;
     TPictureButton* btnExport = nullptr;
@@ -206,6 +217,7 @@ public:
 
     TImageList imgListSettings;
     TImageList imgListSave;
+    TImageList imgListHistory;
     TImageList imgListMiniIcons;
     TImageList imgListProfileDefault;
     TImageList imgListProfileHover;
@@ -225,6 +237,10 @@ private:
     void BuildTitleBar();
     void BuildProfileRow();
     void BuildHistoryButton();
+    void BuildHistoryButtons();
+    void UpdateHistoryButtons();
+    bool SettleBeforeHistory();
+    void ShowRestoredStep(int tab, int layer);
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
@@ -247,6 +263,7 @@ private:
 
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
+    TProfileDocument* FDocument = nullptr;
     QPoint FDragStart;
     QPoint FWindowStart;
     bool FDragging = false;

@@ -3,6 +3,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_diff.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
@@ -87,16 +88,16 @@ void TFormMain::btnHistoryClick()
 
 void TFormMain::RestoreProfileText(bool lighting, const QStringList& lines)
 {
-    // As Import loads a file: through the readers, with the profile marked changed; nothing is
+    // As Import loads a file: through the readers, as one step that Undo takes back; nothing is
     // written until the user saves.
     if (lighting) {
         LoadLightingFile(LightingFilePath, &lines);
-        SetChanged(LayoutChanged, true);
+        FDocument->TakeStep(QStringLiteral("Lighting restored"), 1, ShownLayerIndex(*FKeyService));
         if (CurrentTab != 1)
             SwitchTab(1);
     } else {
         LoadLayoutFile(LayoutFilePath, &lines);
-        SetChanged(true, LightingChanged);
+        FDocument->TakeStep(QStringLiteral("Layout restored"), 0, 0);
         if (CurrentTab != 0)
             SwitchTab(0);
     }

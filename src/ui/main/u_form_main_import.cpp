@@ -2,6 +2,7 @@
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/layout/u_layout_editor.h"
@@ -36,12 +37,12 @@ void TFormMain::btnImportClick()
     // Lighting first: a file both readers accept is a lighting file.
     if (TBaseKeyService::IsLightingText(lines)) {
         LoadLightingFile(name, &lines);
-        SetChanged(LayoutChanged, true);
+        FDocument->TakeStep(QStringLiteral("Lighting imported"), 1, ShownLayerIndex(*FKeyService));
         if (CurrentTab != 1)
             SwitchTab(1);
     } else if (FKeyService->IsLayoutText(lines)) {
         LoadLayoutFile(name, &lines);
-        SetChanged(true, LightingChanged);
+        FDocument->TakeStep(QStringLiteral("Layout imported"), 0, 0);
         if (CurrentTab != 0)
             SwitchTab(0);
     } else {
@@ -51,10 +52,9 @@ void TFormMain::btnImportClick()
 
 void TFormMain::btnExportClick()
 {
-    KeyHookSuspended = true;
+    const TKeyHookSuspension suspension;
     TFormExport form(*FKeyService, LayoutFilePath, LightingFilePath, this);
     RunExportForm(form);
-    KeyHookSuspended = false;
 }
 
 void TFormMain::btnResetAllClick()
@@ -71,7 +71,8 @@ void TFormMain::btnResetAllClick()
         FKeyService->ClearAssignments();
         RedrawKeyboard();
         UpdateMacroInfo();
-        SetChanged(true, LightingChanged);
+        const TKBLayer* shown = FKeyService->CurrentLayer;
+        FDocument->TakeStep(QStringLiteral("Reset All"), 0, shown ? shown->LayerIndex : 0);
         return;
     }
     const int effect = FKeyService->Effect();
@@ -87,7 +88,7 @@ void TFormMain::btnResetAllClick()
         return;
     const TKBLayer* layer = FKeyService->CurrentLayer;
     FKeyService->SetAllKeyColours(NoColour, layer ? layer->LayerIndex : 0);
-    SetChanged(LayoutChanged, true);
+    FDocument->TakeStep(QStringLiteral("Reset All"), 1, layer ? layer->LayerIndex : 0);
 }
 
 } // namespace quillmap

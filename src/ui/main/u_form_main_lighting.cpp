@@ -3,6 +3,7 @@
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
@@ -60,8 +61,9 @@ void TFormMain::BuildLightingEditor()
     places.KeyboardLighting = imgKeyboardLighting;
     places.ResetAll = btnResetAll;
     LightingEditor = new TEffectEditor(*FKeyService, *FFileService, KeyBoxes, places, this);
-    connect(LightingEditor, &TEffectEditor::LightingChanged, this,
-            [this] { SetChanged(LayoutChanged, true); });
+    connect(LightingEditor, &TEffectEditor::LightingChanged, this, [this](const QString& step, bool merge) {
+        FDocument->TakeStep(step, 1, ShownLayerIndex(*FKeyService), merge);
+    });
 
     auto* watcher = new TLightingTabWatcher(this);
     pnlLighting->installEventFilter(watcher);

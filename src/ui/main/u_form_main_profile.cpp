@@ -2,6 +2,7 @@
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
@@ -28,13 +29,6 @@ namespace {
 // The question's "Show changes" button closes it with this result, and the question comes back.
 constexpr int ModalResultShowChanges = 20;
 constexpr int ShowChangesButtonWidth = 130;
-
-// Sets the flag for as long as the scope lasts, so no key reaches the editors meanwhile.
-class THookSuspension {
-public:
-    THookSuspension() { KeyHookSuspended = true; }
-    ~THookSuspension() { KeyHookSuspended = false; }
-};
 
 // Findings name a line once per problem; the user wants to know how many lines were lost.
 int SkippedLineCount(const TParseReport& report)
@@ -214,7 +208,7 @@ bool TFormMain::SaveProfile(bool showMessage)
 
     ProfileNumber = TFileService::ProfileFromFileName(LayoutFilePath);
     ShowProfilePicture(false);
-    SetChanged(false, false);
+    FDocument->MarkSaved();
 
     if (showMessage && !FFileService->HideSaveMsg) {
         const int n = ProfileNumber;
@@ -240,7 +234,7 @@ bool TFormMain::SaveProfile(bool showMessage)
 
 void TFormMain::SaveProfileAs(const QString& number)
 {
-    const THookSuspension suspension;
+    const TKeyHookSuspension suspension;
     if (DemoMode)
         return;
     if (!CheckVDrive() && !ShowKeyboardMissing(false))
@@ -252,8 +246,11 @@ void TFormMain::SaveProfileAs(const QString& number)
     LayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
     LightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
     ProfileNumber = IntOrDefault(number, 0);
-    SaveProfile(true);
+    const bool saved = SaveProfile(true);
     LoadLayoutFile(LayoutFilePath);
+    // Saved, the profile is the one in memory and keeps its history; otherwise it is what was read.
+    if (!saved)
+        FDocument->Reset();
 }
 
 bool TFormMain::ConfirmSaveChanges(bool checkConnection)
@@ -358,7 +355,8 @@ void TFormMain::lbProfileClick(int row)
         ProfileNumber = n;
         LoadLayoutFile(LayoutFilePath);
         LoadLightingFile(LightingFilePath);
-        SetChanged(false, false);
+        // Another profile: its own start, nothing to undo.
+        FDocument->Reset();
     } else if (mode == 2) {
         SaveProfileAs(QString::number(n));
     }

@@ -2,6 +2,7 @@
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
@@ -52,6 +53,7 @@ void TFormMain::StartSession()
                 TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-end"));
             }
         }
+        FDocument->Reset();
     }
 
     if (!ok) {

@@ -13,12 +13,32 @@ bool KeyHookSuspended = false;
 
 namespace {
 
+int SuspensionDepth = 0;
+
 bool IsPrintScreen(int code)
 {
     return code == KeyCodePrint || code == KeyCodePrintScreen;
 }
 
 } // namespace
+
+TKeyHookSuspension::TKeyHookSuspension()
+    : FWasSuspended(KeyHookSuspended)
+{
+    ++SuspensionDepth;
+    KeyHookSuspended = true;
+}
+
+TKeyHookSuspension::~TKeyHookSuspension()
+{
+    --SuspensionDepth;
+    KeyHookSuspended = FWasSuspended;
+}
+
+int TKeyHookSuspension::Depth()
+{
+    return SuspensionDepth;
+}
 
 TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* parent)
     : QObject(parent)

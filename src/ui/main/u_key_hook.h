@@ -14,8 +14,25 @@ namespace quillmap {
 class TBaseKeyService;
 
 // Set while a modal window is open, so that the keyboard hook passes key presses on to that
-// window instead of turning them into remaps or macro items.
+// window instead of turning them into remaps or macro items. Set it through TKeyHookSuspension.
 extern bool KeyHookSuspended;
+
+// Keeps the keyboard hook passing keys on for as long as it lives, and puts the flag back as it
+// was when it ends: a window opened over another (a question over the settings window) must not
+// let the hook loose while the one below is still open, and no window can stop the hook for good.
+class TKeyHookSuspension {
+public:
+    TKeyHookSuspension();
+    ~TKeyHookSuspension();
+    TKeyHookSuspension(const TKeyHookSuspension&) = delete;
+    TKeyHookSuspension& operator=(const TKeyHookSuspension&) = delete;
+
+    // How many suspensions are alive now.
+    static int Depth();
+
+private:
+    bool FWasSuspended;
+};
 
 // The keyboard hook: an application-wide event filter that turns the window system's key events
 // into catalogue codes for the editors while the main window is active. Modifier presses are

@@ -96,7 +96,7 @@ void SetUserDialogAnswerer(TUserDialogAnswerer answerer)
 int ShowUserDialog(const QString& title, const QString& message, int kind, int width,
                    const QString& checkText, const TCustomButtons& extraButtons, int height, int buttonFlags)
 {
-    KeyHookSuspended = true;
+    const TKeyHookSuspension suspension;
     const TUserDialogRequest request =
         MakeUserDialogRequest(title, message, kind, width, checkText, extraButtons, height, buttonFlags);
 
@@ -119,7 +119,6 @@ int ShowUserDialog(const QString& title, const QString& message, int kind, int w
             delete dialog;
         }
     }
-    KeyHookSuspended = false;
     return result;
 }
 
@@ -130,7 +129,6 @@ void CloseUserDialog(int result)
     } else if (TFormUserDialog* dialog = CurrentUserDialog(); dialog != nullptr && dialog->isVisible()) {
         dialog->done(result);
     }
-    KeyHookSuspended = false;
 }
 
 TFormUserDialog* CurrentUserDialog()

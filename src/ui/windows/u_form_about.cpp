@@ -3,6 +3,7 @@
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_window_parts.h"
@@ -81,7 +82,7 @@ void SetAboutFormRunner(TAboutFormRunner runner)
 
 void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension suspension;
     auto window = std::make_unique<TFormAbout>(TBaseForm::MainWindow());
     window->SetFirmwareVersions(kbdFirmware, ledFirmware);
     if (Runner())

@@ -4,6 +4,7 @@
 #include "platform/u_web_page.h"
 #include "session/u_diagnostics.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_window_parts.h"
@@ -59,7 +60,7 @@ void SetDiagnosticsFormRunner(TDiagnosticsFormRunner runner)
 
 void ShowDiagnostics(const TFileService& service)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension suspension;
     auto window = std::make_unique<TFormDiagnostics>(service, TBaseForm::MainWindow());
     if (Runner())
         Runner()(*window);

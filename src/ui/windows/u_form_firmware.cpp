@@ -6,6 +6,7 @@
 #include "session/u_file_service.h"
 #include "session/u_version_reply.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_result_panel.h"
 #include "ui/windows/u_window_parts.h"
@@ -43,7 +44,7 @@ void SetFirmwareFormRunner(TFirmwareFormRunner runner)
 
 void ShowUpdateCheck(const TFileService& service)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension suspension;
     // A fresh window every time: nothing of an earlier check survives.
     auto window = std::make_unique<TFormFirmware>(service, TBaseForm::MainWindow());
     if (Runner())

@@ -1,5 +1,7 @@
 #include "ui/windows/u_form_history.h"
 
+#include "ui/main/u_key_hook.h"
+
 #include "session/u_const.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
@@ -65,7 +67,7 @@ void SetHistoryFormRunner(THistoryFormRunner runner)
 
 void ShowProfileHistory(const THistoryProfile& profile, const THistoryRestore& restore)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension pause;
     auto window = std::make_unique<TFormHistory>(profile, restore, TBaseForm::MainWindow());
     if (Runner())
         Runner()(*window);

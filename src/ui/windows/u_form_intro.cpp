@@ -4,6 +4,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
+#include "ui/main/u_key_hook.h"
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
@@ -45,7 +46,7 @@ void SetIntroFormRunner(TIntroFormRunner runner)
 
 void ShowIntro(TFileService& service)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension suspension;
     auto window = std::make_unique<TFormIntro>(service, TBaseForm::MainWindow());
     if (Runner())
         Runner()(*window);

@@ -61,11 +61,8 @@ bool HasStateKey(const QStringList& lines, QLatin1String key)
 int AskOverWindow(const QString& title, const QString& message, int kind, const QString& checkText,
                   int buttonFlags)
 {
-    const bool wasSuspended = KeyHookSuspended;
-    const int result = ShowUserDialog(title, message, kind, 0, checkText, TCustomButtons(),
-                                      DefaultDialogHeight, buttonFlags);
-    KeyHookSuspended = wasSuspended;
-    return result;
+    return ShowUserDialog(title, message, kind, 0, checkText, TCustomButtons(), DefaultDialogHeight,
+                          buttonFlags);
 }
 
 QString LabelStyle(const char* colour, int pixels, bool bold)
@@ -117,7 +114,7 @@ void SetSettingsFormRunner(TSettingsFormRunner runner)
 
 void ShowSettings(TFileService& files, std::function<bool()> vDriveCheck)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension suspension;
     auto window = std::make_unique<TFormSettings>(files, TBaseForm::MainWindow());
     window->VDriveCheck = std::move(vDriveCheck);
     if (Runner())

@@ -42,14 +42,11 @@ TPrintDialogAnswerer& PrintAnswerer()
     return answerer;
 }
 
-// A question from a window that stays open: the dialog lets the key hook loose when it closes.
+// A question from a window that stays open.
 int AskOverWindow(const QString& title, const QString& message)
 {
-    const bool wasSuspended = KeyHookSuspended;
-    const int result = ShowUserDialog(title, message, DialogKindQuestion, 0, QString(), TCustomButtons(),
-                                      DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
-    KeyHookSuspended = wasSuspended;
-    return result;
+    return ShowUserDialog(title, message, DialogKindQuestion, 0, QString(), TCustomButtons(),
+                          DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
 }
 
 QString Extension(TSheetFormat format)
@@ -78,7 +75,7 @@ void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer)
 
 void ShowSheetWindow(const TBaseKeyService& service, int profileNumber)
 {
-    const TKeyHookPause pause;
+    const TKeyHookSuspension pause;
     auto window = std::make_unique<TFormSheet>(service, profileNumber, TBaseForm::MainWindow());
     if (Runner())
         Runner()(*window);

@@ -50,23 +50,9 @@ void ShareCaptionFont(const QVector<TPictureButton*>& row)
         button->setFont(font);
 }
 
-TKeyHookPause::TKeyHookPause()
-    : FWasSuspended(KeyHookSuspended)
-{
-    KeyHookSuspended = true;
-}
-
-TKeyHookPause::~TKeyHookPause()
-{
-    KeyHookSuspended = FWasSuspended;
-}
-
 int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width)
 {
-    const bool wasSuspended = KeyHookSuspended;
-    const int result = ShowUserDialog(title, message, kind, width);
-    KeyHookSuspended = wasSuspended;
-    return result;
+    return ShowUserDialog(title, message, kind, width);
 }
 
 TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top)

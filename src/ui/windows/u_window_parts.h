@@ -29,20 +29,6 @@ struct TAcceptCancelButtons {
 };
 TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top);
 
-// Keeps the keyboard hook passing keys on while a window is open, and puts the flag back as it
-// was when the window closes: a window opened over another (the update check over the intro)
-// must not let the hook loose while the one below is still open.
-class TKeyHookPause {
-public:
-    TKeyHookPause();
-    ~TKeyHookPause();
-    TKeyHookPause(const TKeyHookPause&) = delete;
-    TKeyHookPause& operator=(const TKeyHookPause&) = delete;
-
-private:
-    bool FWasSuspended;
-};
-
 // The message dialog shown from a window that stays open afterwards: the dialog lets the hook
 // loose when it closes, so the flag is put back as it was.
 int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width = 0);

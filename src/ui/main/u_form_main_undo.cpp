@@ -1,0 +1,192 @@
+// The profile's history in the main window: Undo, Redo and Revert to saved, their buttons beside
+// Save As and the shortcuts Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+S.
+#include "ui/main/u_form_main.h"
+
+#include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
+#include "session/u_const.h"
+#include "session/u_file_service.h"
+#include "session/u_messages.h"
+#include "ui/layout/u_layout_editor.h"
+#include "ui/lighting/u_effect_editor.h"
+#include "ui/lighting/u_preview_player.h"
+#include "ui/main/u_main_pictures.h"
+#include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_picture_button.h"
+
+namespace quillmap {
+
+namespace {
+
+constexpr int HistoryButtonSize = 46;
+constexpr int KeyCodeS = 83;
+constexpr int KeyCodeY = 89;
+constexpr int KeyCodeZ = 90;
+
+bool Held(const TBaseKeyService& service, std::initializer_list<int> codes)
+{
+    for (int i = 0; i < service.HeldModifiers.Count(); ++i)
+        for (const int code : codes)
+            if (service.HeldModifiers.Items(i)->Code == code)
+                return true;
+    return false;
+}
+
+void ShowStep(TPictureButton* button, const QString& action, const QString& step)
+{
+    button->setEnabled(!step.isEmpty());
+    const QString text = step.isEmpty() ? action : action + QStringLiteral(": ") + step;
+    button->setToolTip(text);
+    button->setAccessibleDescription(text);
+}
+
+} // namespace
+
+void TFormMain::BuildHistoryButtons()
+{
+    imgListHistory = MakeIconList(
+        {QStringLiteral("icon_undo.svg"), QStringLiteral("icon_redo.svg"), QStringLiteral("icon_revert.svg")},
+        QSize(HistoryButtonSize, HistoryButtonSize));
+    int x = btnSaveAs->x() + btnSaveAs->width() + 18;
+    int k = 0;
+    for (TPictureButton** button : {&btnUndo, &btnRedo, &btnRevert}) {
+        static const char* const names[] = {"btnUndo", "btnRedo", "btnRevert"};
+        static const char* const hints[] = {"Undo", "Redo", "Revert to saved"};
+        *button = new TPictureButton(this);
+        (*button)->setObjectName(QString::fromLatin1(names[k]));
+        (*button)->SetHint(QString::fromLatin1(hints[k]));
+        (*button)->setFixedSize(HistoryButtonSize, HistoryButtonSize);
+        (*button)->setCursor(Qt::PointingHandCursor);
+        (*button)->move(x, btnSaveAs->y());
+        HoveredObjs << THoveredObj{*button, 2 * k, 2 * k + 1, &imgListHistory};
+        x += HistoryButtonSize + 6;
+        ++k;
+    }
+    connect(btnUndo, &TPictureButton::clicked, this, &TFormMain::btnUndoClick);
+    connect(btnRedo, &TPictureButton::clicked, this, &TFormMain::btnRedoClick);
+    connect(btnRevert, &TPictureButton::clicked, this, &TFormMain::btnRevertClick);
+
+    connect(FDocument, &TProfileDocument::FlagsChanged, this, [this](bool layout, bool lighting) {
+        LayoutChanged = layout;
+        LightingChanged = lighting;
+        ShowUnsavedMark();
+    });
+    connect(FDocument, &TProfileDocument::HistoryChanged, this, &TFormMain::UpdateHistoryButtons);
+    connect(FDocument, &TProfileDocument::Restored, this, &TFormMain::ShowRestoredStep);
+    UpdateHistoryButtons();
+}
+
+void TFormMain::UpdateHistoryButtons()
+{
+    ShowStep(btnUndo, QStringLiteral("Undo"), FDocument->UndoName());
+    ShowStep(btnRedo, QStringLiteral("Redo"), FDocument->RedoName());
+}
+
+bool TFormMain::SettleBeforeHistory()
+{
+    // Unapplied macro edits are asked about as leaving the key does; Cancel keeps them and the
+    // history waits.
+    if (LayoutEditor->KeySelected() && LayoutEditor->MacroModified() && !FinishMacroEditing(true))
+        return false;
+    // A pending change of the selected key goes as Cancel puts it back.
+    if (LayoutEditor->KeySelected())
+        LayoutEditor->btnCancelClick();
+    return true;
+}
+
+void TFormMain::btnUndoClick()
+{
+    if (SettleBeforeHistory())
+        FDocument->Undo();
+}
+
+void TFormMain::btnRedoClick()
+{
+    if (SettleBeforeHistory())
+        FDocument->Redo();
+}
+
+void TFormMain::ShowRestoredStep(int tab, int layer)
+{
+    // The step may have changed the other tab or layer: the user sees what came back.
+    if (tab != CurrentTab)
+        SwitchTab(tab);
+    SelectLayer(layer);
+    if (CurrentTab == 1) {
+        RefreshLightingEditor();
+        LightingEditor->Player()->RefreshLightingKeys(false, true);
+    }
+    UpdateMacroInfo();
+}
+
+void TFormMain::btnRevertClick()
+{
+    if (DemoMode)
+        return;
+    const int answer = ShowUserDialog(
+        QStringLiteral("Revert to saved"),
+        QStringLiteral("Do you want to discard the changes to Profile %1 and read it again from the "
+                       "v-Drive?\nRevert can be undone.")
+            .arg(ProfileNumber),
+        DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    if (answer % DialogCheckedBonus != ModalResultYes)
+        return;
+    if (!CheckVDrive() && !ShowKeyboardMissing(false))
+        return;
+    // Both files are read before anything changes, so a failed read leaves the profile as it was.
+    QStringList layout;
+    QStringList lighting;
+    QString error;
+    {
+        // One dialog says what failed; the file service's own would repeat it.
+        const TErrorMessagesMuted muted;
+        error = TFileService::LoadFile(LayoutFilePath, layout);
+        if (error.isEmpty())
+            error = TFileService::LoadFile(LightingFilePath, lighting);
+    }
+    if (!error.isEmpty()) {
+        ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);
+        return;
+    }
+    LayoutEditor->CancelMacroEditing();
+    if (LayoutEditor->KeySelected())
+        LayoutEditor->btnCancelClick();
+    const int tab = CurrentTab;
+    LoadLayoutFile(LayoutFilePath, &layout);
+    LoadLightingFile(LightingFilePath, &lighting);
+    FDocument->TakeStep(QStringLiteral("Revert to saved"), tab, 0);
+    FDocument->MarkSaved();
+    ShowRestoredStep(tab, 0);
+}
+
+bool TFormMain::HandleShortcutKey(int code)
+{
+    if (code != KeyCodeZ && code != KeyCodeY && code != KeyCodeS)
+        return false;
+    // With a key selected (and so with macro edits open) the keys belong to key capture.
+    if (!isActiveWindow() || LayoutEditor->KeySelected())
+        return false;
+    const TBaseKeyService& service = *FKeyService;
+    if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
+        return false;
+    const bool shift = Held(service, {16, 160, 161});
+    // Redrawing forgets the held modifiers; the user still holds them for the next Z.
+    QVector<int> held;
+    for (int i = 0; i < service.HeldModifiers.Count(); ++i)
+        held << service.HeldModifiers.Items(i)->Code;
+    bool taken = true;
+    if (code == KeyCodeZ && !shift)
+        btnUndoClick();
+    else if ((code == KeyCodeZ && shift) || (code == KeyCodeY && !shift))
+        btnRedoClick();
+    else if (code == KeyCodeS && !shift && btnSave->isEnabled())
+        btnSaveClick();
+    else
+        taken = false;
+    FKeyService->ClearHeldModifiers();
+    for (const int modifier : held)
+        FKeyService->PressModifier(modifier);
+    return taken;
+}
+
+} // namespace quillmap
