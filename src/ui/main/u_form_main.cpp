@@ -12,6 +12,7 @@
 #include "ui/layout/u_macro_editor.h"
 #include "ui/layout/u_macro_editor_link.h"
 #include "ui/main/u_base_form.h"
+#include "ui/main/u_first_paint.h"
 #include "ui/main/u_key_box_layout.h"
 #include "ui/main/u_key_hook.h"
 #include "ui/main/u_keyboard_picture.h"
@@ -526,9 +527,7 @@ void TFormMain::paintEvent(QPaintEvent* event)
                        QRectF(dirty.topLeft() * ratio, QSizeF(dirty.size()) * ratio).toRect());
 
     // The start-up benchmark measures the time to this first paint.
-    static const bool exitAfterPaint = qEnvironmentVariable("QUILLMAP_EXIT_AFTER_PAINT") == u"1";
-    if (exitAfterPaint)
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    EndAfterFirstPaint();
 }
 
 void TFormMain::mousePressEvent(QMouseEvent* event)
