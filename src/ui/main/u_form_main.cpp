@@ -20,6 +20,7 @@
 #include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"
@@ -50,21 +51,12 @@ constexpr int LeftColumnLeft = 24;
 constexpr int LeftColumnTop = 124;
 constexpr int LeftColumnWidth = 352;
 
-QString LabelStyle(const QString& colour, int pixels, bool bold = false)
-{
-    return QStringLiteral(
-               "color: %1; font-family: Tahoma; font-size: %2px; font-weight: %3; background: transparent;")
-        .arg(colour)
-        .arg(pixels)
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
-
 QLabel* MakeStatusLabel(const QString& name, const QString& text, const QString& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAccessibleName(text);
-    label->setStyleSheet(LabelStyle(colour, 13, true));
+    SetTextLook(label, QColor(colour), 13, true);
     label->hide();
     return label;
 }
@@ -192,7 +184,8 @@ TFormMain::TFormMain(QWidget* parent)
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
     LayoutEditor = new TLayoutEditor(*this, *FKeyService, *FFileService);
-    BuildMacroEditor();
+    LayoutEditor->SetMacroEditorSource([this] { return MacroEditor.Get(); });
+    PlaceMacroCounter();
     ActionMenus = InstallActionMenus(*this);
     KeyboardHook = new TKeyHook(*FKeyService, this, this);
     KeyboardHook->SetDispatcher(
@@ -200,7 +193,7 @@ TFormMain::TFormMain(QWidget* parent)
     KeyboardHook->Install();
     WatchFirstActivation();
 
-    BuildLightingEditor();
+    WatchLightingTab();
     // Everything is built in design coordinates; from here on the scaler fits them to the screen.
     FScaler = new TWindowScaler(this, QSize(FormWidth, FormHeight), false);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -423,7 +416,7 @@ void TFormMain::BuildLowerBand()
     // The macro counter sits on the Macro row of the action panel once the layout editor has built it.
     lblMacroInfo = new QLabel(this);
     lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
-    lblMacroInfo->setStyleSheet(LabelStyle(QString::fromLatin1(ColourHighlight), 13, true));
+    SetTextLook(lblMacroInfo, QColor(ColourHighlight), 13, true);
     lblMacroInfo->setToolTip(
         QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
             .arg(MaxMacroSize)
@@ -433,7 +426,7 @@ void TFormMain::BuildLowerBand()
 
     lblFileNotice = new QLabel(this);
     lblFileNotice->setObjectName(QStringLiteral("lblFileNotice"));
-    lblFileNotice->setStyleSheet(LabelStyle(QStringLiteral("#E0A040"), 13));
+    SetTextLook(lblFileNotice, QColor(0xE0, 0xA0, 0x40), 13, false);
     lblFileNotice->setAlignment(Qt::AlignCenter);
     lblFileNotice->setGeometry(0, FormHeight - 58, FormWidth, 20);
     lblFileNotice->hide();
@@ -448,20 +441,28 @@ void TFormMain::BuildLowerBand()
         QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh "
                        "(Quillmap + Profile) or disconnect v-Drive (Quillmap + F8) to "
                        "implement."));
-    lblBottomInfo->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 13));
+    SetTextLook(lblBottomInfo, QColor(0x8C, 0x8C, 0x8C), 13, false);
     lblBottomInfo->setAlignment(Qt::AlignCenter);
     // Below the lower band, which the open macro editor fills down to 825.
     lblBottomInfo->setGeometry(0, FormHeight - 22, FormWidth, 20);
 }
 
-void TFormMain::BuildMacroEditor()
+TMacroEditor* TFormMain::BuildMacroEditor()
 {
     auto link = std::make_unique<TMacroEditorLink>(*this, *LayoutEditor);
-    MacroEditor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
-    MacroEditor->KeepHost(std::move(link));
-    pnlMacro = MacroEditor;
-    lblMacroEditor = MacroEditor->lblMacroEditor;
-    LayoutEditor->SetMacroEditor(MacroEditor);
+    auto* editor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
+    editor->KeepHost(std::move(link));
+    pnlMacro = editor;
+    lblMacroEditor = editor->lblMacroEditor;
+    LayoutEditor->SetMacroEditor(editor);
+    // Built after the window was scaled, it is scaled like the rest.
+    if (FScaler)
+        FScaler->ScaleNewControls();
+    return editor;
+}
+
+void TFormMain::PlaceMacroCounter()
+{
     // The counter behaves like the Macro label: it lets clicks and hovering through to it.
     if (TMenuAction* macro = LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"))) {
         auto* row = new QHBoxLayout(macro->Label);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/u_on_demand.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -75,7 +77,7 @@ public:
     void SelectLayer(int layerIndex);
 
     // The lighting editor (u_form_main_lighting.cpp).
-    void BuildLightingEditor();
+    void WatchLightingTab();
     void LightingTabShown();
     void LightingTabHidden();
     void RefreshLightingEditor();
@@ -131,11 +133,12 @@ public:
     TLayoutEditor* LayoutEditor = nullptr;
     // The action panel's pop-up lists and presets.
     TActionMenus* ActionMenus = nullptr;
-    // The macro editor panel (pnlMacro) below the keyboard.
-    TMacroEditor* MacroEditor = nullptr;
+    // The macro editor panel (pnlMacro) below the keyboard, built when it first opens.
+    TOnDemand<TMacroEditor> MacroEditor{[this] { return BuildMacroEditor(); }};
     TKeyHook* KeyboardHook = nullptr;
-    // The lighting editor owns the effect list, its panels and the preview.
-    TEffectEditor* LightingEditor = nullptr;
+    // The lighting editor owns the effect list, its panels and the preview; built on the first
+    // visit of the Lighting tab.
+    TOnDemand<TEffectEditor> LightingEditor{[this] { return BuildLightingEditor(); }};
 
     // Title bar.
     QWidget* pnlTop = nullptr;
@@ -212,7 +215,9 @@ private:
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
-    void BuildMacroEditor();
+    void PlaceMacroCounter();
+    TMacroEditor* BuildMacroEditor();
+    TEffectEditor* BuildLightingEditor();
     void BuildProfileList();
     void ShowConnectionState(bool connected);
     void ShowProfilePicture(bool highlighted);
