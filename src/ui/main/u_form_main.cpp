@@ -254,8 +254,8 @@ void TFormMain::BuildTitleBar()
 
 void TFormMain::BuildProfileRow()
 {
-    imgListProfileDefault = MakeProfilePictures(false);
-    imgListProfileHover = MakeProfilePictures(true);
+    imgListProfileDefault.resize(ProfilePictureCount);
+    imgListProfileHover.resize(ProfilePictureCount);
     imgProfile = new TPictureButton(this);
     imgProfile->setObjectName(QStringLiteral("imgProfile"));
     imgProfile->SetHint(QStringLiteral("Select a Profile"));
@@ -488,9 +488,16 @@ void TFormMain::ShowProfilePicture(bool highlighted)
 {
     // A hand-edited start-up profile outside 1 to 9 shows the plain "PROFILE" picture.
     const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
-    const TImageList& list = highlighted ? imgListProfileHover : imgListProfileDefault;
-    imgProfile->SetPicture(list[index], imgListProfileHover[index]);
+    imgProfile->SetPicture(ProfilePicture(index, highlighted), ProfilePicture(index, true));
     imgProfile->SetHint(index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index));
+}
+
+const QPixmap& TFormMain::ProfilePicture(int index, bool highlighted)
+{
+    QPixmap& picture = (highlighted ? imgListProfileHover : imgListProfileDefault)[index];
+    if (picture.isNull())
+        picture = MakeProfilePicture(index, highlighted);
+    return picture;
 }
 
 void TFormMain::SetDemoControls()
@@ -502,30 +509,32 @@ void TFormMain::SetDemoControls()
 
 void TFormMain::paintEvent(QPaintEvent* event)
 {
-    // The background picture: a quiet dark gradient, a darker title bar and a border. Drawn once
-    // per size, since the lighting preview repaints the keyboard area many times a second.
+    // The background: a quiet dark gradient, a darker title bar and a border. The gradient runs
+    // from top to bottom only: a narrow strip of it is drawn once per height and tiled, since the
+    // lighting preview repaints the keyboard area many times a second, and a picture of the whole
+    // window would hold megabytes.
+    constexpr int StripWidth = 64;
     const qreal ratio = devicePixelRatioF();
-    if (FBackground.isNull() || FBackground.size() != size() * ratio) {
-        FBackground = QPixmap(size() * ratio);
+    if (FBackground.isNull() || FBackground.size() != QSize(StripWidth, height()) * ratio) {
+        FBackground = QPixmap(QSize(StripWidth, height()) * ratio);
         FBackground.setDevicePixelRatio(ratio);
-        QPainter background(&FBackground);
-        // Maximised, the design is centred in the window; the title bar still runs along its top.
-        const double factor = WindowScale(this);
-        const int titleBottom =
-            (height() - qRound(FormHeight * factor)) / 2 + qRound(TitleBarHeight * factor);
+        QPainter strip(&FBackground);
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
         gradient.setColorAt(1.0, QColor(ColourBackground));
-        background.fillRect(rect(), gradient);
-        background.fillRect(QRect(0, 0, width(), titleBottom), QColor(0x14, 0x14, 0x14));
-        background.fillRect(QRect(0, titleBottom, width(), 1), QColor(ColourDimmed));
-        background.setPen(QColor(ColourBorder));
-        background.drawRect(rect().adjusted(0, 0, -1, -1));
+        strip.fillRect(QRect(0, 0, StripWidth, height()), gradient);
     }
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawPixmap(dirty, FBackground,
-                       QRectF(dirty.topLeft() * ratio, QSizeF(dirty.size()) * ratio).toRect());
+    painter.drawTiledPixmap(dirty, FBackground,
+                            QPoint(dirty.left() % StripWidth, 0) + QPoint(0, dirty.top()));
+    // Maximised, the design is centred in the window; the title bar still runs along its top.
+    const double factor = WindowScale(this);
+    const int titleBottom = (height() - qRound(FormHeight * factor)) / 2 + qRound(TitleBarHeight * factor);
+    painter.fillRect(QRect(0, 0, width(), titleBottom), QColor(0x14, 0x14, 0x14));
+    painter.fillRect(QRect(0, titleBottom, width(), 1), QColor(ColourDimmed));
+    painter.setPen(QColor(ColourBorder));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 
     // The start-up benchmark measures the time to this first paint.
     EndAfterFirstPaint();

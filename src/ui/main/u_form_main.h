@@ -195,6 +195,7 @@ public:
     TImageList imgListSettings;
     TImageList imgListSave;
     TImageList imgListMiniIcons;
+    // Drawn when first shown (ProfilePicture): null until then.
     TImageList imgListProfileDefault;
     TImageList imgListProfileHover;
     QVector<THoveredObj> HoveredObjs;
@@ -221,6 +222,7 @@ private:
     void BuildProfileList();
     void ShowConnectionState(bool connected);
     void ShowProfilePicture(bool highlighted);
+    const QPixmap& ProfilePicture(int index, bool highlighted);
     void SetDemoControls();
     void OpenProfileList(int mode, QWidget* anchor);
     void RefreshMaximizeButton();
@@ -240,6 +242,7 @@ private:
     QRect FNormalGeometry;
     TWindowScaler* FScaler = nullptr;
     bool FWatchingWindowScreen = false;
+    // One strip of the background's gradient, tiled across the window.
     QPixmap FBackground;
     QString FFileNotices[2];
 };

@@ -34,44 +34,41 @@ TImageList MakeIconList(const QStringList& resources, const QSize& size)
     return images;
 }
 
-TImageList MakeProfilePictures(bool highlighted)
+QPixmap MakeProfilePicture(int index, bool highlighted)
 {
-    TImageList images;
     const QColor accent = highlighted ? QColor(ColourHighlight) : QColor(ColourText);
     const qreal resolution = PictureResolution();
-    for (int i = 0; i < ProfilePictureCount; ++i) {
-        QPixmap picture(QSize(ProfilePictureWidth, ProfilePictureHeight) * resolution);
-        picture.setDevicePixelRatio(resolution);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(0, 0, ProfilePictureWidth, ProfilePictureHeight).adjusted(1, 1, -1, -1);
-        QPainterPath path;
-        path.addRoundedRect(frame, 8, 8);
-        painter.fillPath(path, QColor(ColourPanel));
-        painter.setPen(QPen(highlighted ? QColor(ColourHighlight) : QColor(0x3C, 0x3C, 0x3C), 1.5));
-        painter.drawPath(path);
+    QPixmap picture(QSize(ProfilePictureWidth, ProfilePictureHeight) * resolution);
+    picture.setDevicePixelRatio(resolution);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(0, 0, ProfilePictureWidth, ProfilePictureHeight).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(frame, 8, 8);
+    painter.fillPath(path, QColor(ColourPanel));
+    painter.setPen(QPen(highlighted ? QColor(ColourHighlight) : QColor(0x3C, 0x3C, 0x3C), 1.5));
+    painter.drawPath(path);
 
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(17);
-        font.setBold(true);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-        painter.setFont(font);
-        painter.setPen(accent);
-        const QString text = i == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(i);
-        painter.drawText(QRectF(18, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
-                         Qt::AlignVCenter | Qt::AlignLeft, text);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(17);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    painter.setFont(font);
+    painter.setPen(accent);
+    const QString text = index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index);
+    painter.drawText(QRectF(18, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
 
-        // The drop-down mark.
-        const QPointF c(ProfilePictureWidth - 26, ProfilePictureHeight / 2.0 + 1);
-        QPen pen(accent, 2.2);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
-        images << picture;
-    }
-    return images;
+    // The drop-down mark.
+    const QPointF c(ProfilePictureWidth - 26, ProfilePictureHeight / 2.0 + 1);
+    QPen pen(accent, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
+    painter.end();
+    return picture;
 }
 
 } // namespace quillmap
