@@ -187,7 +187,9 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         for (size_t k = 0; k < sides.size(); ++k) {
             const TStart start = StartToFirstPaint(sides[k]);
             if (start.Ms < 0) {
-                state.SkipWithError("a program did not report its first paint");
+                const QString failed =
+                    QFileInfo(sides[k].Program).fileName() + QLatin1Char(' ') + sides[k].Arguments.value(0);
+                state.SkipWithError(("did not report its first paint: " + failed.toStdString()).c_str());
                 return;
             }
             ms[k].push_back(start.Ms);
