@@ -5,6 +5,7 @@
 #include "session/u_file_service.h"
 #include "ui/layout/u_presets.h"
 #include "ui/main/u_user_dialog.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>
@@ -48,7 +49,7 @@ TActionListBox::TActionListBox(QWidget* parent)
     setObjectName(QStringLiteral("lbMenu"));
     setItemDelegate(new TActionItemDelegate(this));
     setUniformItemSizes(true);
-    setStyleSheet(QStringLiteral("QListWidget { background: %1; border: none; }").arg(ColourBackground));
+    SetFieldLook(this, QColor(ColourBackground), QColor(ColourText), QColor());
 }
 
 TActionList::TActionList(QWidget* parent)

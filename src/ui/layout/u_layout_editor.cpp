@@ -440,6 +440,14 @@ bool TLayoutEditor::MacroModified() const
     return FMacroEditor ? FMacroEditor->MacroModified() : FMacroModified;
 }
 
+void TLayoutEditor::SetMacroEditor(TMacroEditor* editor)
+{
+    FMacroEditor = editor;
+    // An editor that arrives late takes over what was marked before it existed.
+    if (FMacroEditor)
+        FMacroEditor->SetMacroModified(FMacroModified);
+}
+
 void TLayoutEditor::SetMacroModified(bool modified)
 {
     FMacroModified = modified;

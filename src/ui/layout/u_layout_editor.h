@@ -60,7 +60,12 @@ public:
     TMenuAction* CurrentMenuAction() const { return FCurrentMenuAction; }
 
     // The macro editor: it settles pending macro edits and takes captured keys while open.
-    void SetMacroEditor(TMacroEditor* editor) { FMacroEditor = editor; }
+    void SetMacroEditor(TMacroEditor* editor);
+    // Where the macro editor comes from when it first opens, for a window that builds it then.
+    void SetMacroEditorSource(std::function<TMacroEditor*()> source)
+    {
+        FMacroEditorSource = std::move(source);
+    }
     TMacroEditor* MacroEditor() const { return FMacroEditor; }
     bool FinishMacroEditing(bool allowApply);
     bool MacroEditorOpen() const;
@@ -106,6 +111,7 @@ private:
     bool FKeyChangePending = false;
     // Stands in for the macro editor's flag while there is none.
     bool FMacroModified = false;
+    std::function<TMacroEditor*()> FMacroEditorSource;
     TMacroEditor* FMacroEditor = nullptr;
     bool FSettingLayerSwitch = false;
     TMenuAction* FCurrentMenuAction = nullptr;

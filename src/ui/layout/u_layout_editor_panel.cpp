@@ -95,9 +95,11 @@ void TLayoutEditor::MenuLabelClick(TMenuAction* action)
     SelectMenuAction(action->Label);
     if (action->Kind == TActionKind::SingleKey)
         HandleCapturedKey(action->KeyCode, QString(), false, false);
-    else if (action->Kind == TActionKind::Macro && FMacroEditor)
+    else if (action->Kind == TActionKind::Macro && (FMacroEditor || FMacroEditorSource)) {
+        if (!FMacroEditor)
+            FMacroEditorSource();
         FMacroEditor->lblMacroClick();
-    else if (action->Kind == TActionKind::TapHold)
+    } else if (action->Kind == TActionKind::TapHold)
         AssignTapAndHold();
     else
         emit ActionChosen(action->Label->objectName());

@@ -8,6 +8,7 @@
 #include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_window_scale.h"
 
@@ -29,31 +30,18 @@ constexpr int ToolButtonSize = 36;
 constexpr int ColumnTop = 44;
 const QString TapHoldMacroText = QStringLiteral("You cannot assign a macro to a Tap and Hold action key.");
 
-QString LabelStyle(const char* colour, int pixels, bool bold = true)
-{
-    return QStringLiteral("color: %1; font-family: Tahoma; font-size: %2px; font-weight: %3; "
-                          "background: transparent;")
-        .arg(QString::fromLatin1(colour))
-        .arg(pixels)
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
-
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, int pixels = 14)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAccessibleName(text);
-    label->setStyleSheet(LabelStyle(ColourText, pixels));
+    SetTextLook(label, QColor(ColourText), pixels, true);
     return label;
 }
 
 void SetLabelColour(QLabel* label, const QColor& colour)
 {
-    QString style = label->styleSheet();
-    const qsizetype from = style.indexOf(QLatin1String("color: "));
-    if (from >= 0)
-        style.replace(from + 7, 7, colour.name(QColor::HexRgb).toUpper());
-    label->setStyleSheet(style);
+    SetTextColour(label, colour);
 }
 
 } // namespace

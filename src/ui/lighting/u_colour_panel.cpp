@@ -3,6 +3,7 @@
 #include "session/u_const.h"
 #include "ui/widgets/u_colour_ring.h"
 #include "ui/widgets/u_colour_swatch.h"
+#include "ui/widgets/u_plain_look.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -25,15 +26,6 @@ constexpr int EffectPreMixedNumbers[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int BasePreMixedNumbers[10] = {11, 13, 19, 17, 20, 12, 14, 16, 15, 18};
 
 constexpr int SwatchSize = 20;
-
-QString LabelStyle(const char* colour, int pixels, bool bold)
-{
-    return QStringLiteral("color: %1; font-family: Tahoma; font-size: %2px; font-weight: %3; "
-                          "background: transparent;")
-        .arg(QString::fromLatin1(colour))
-        .arg(pixels)
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
 
 bool IsHexDigit(QChar c)
 {
@@ -78,7 +70,7 @@ TColourPanel::TColourPanel(bool base, QWidget* parent)
 
     auto* caption = new QLabel(accessibleName(), this);
     caption->setObjectName(base ? QStringLiteral("lblBaseColor") : QStringLiteral("lblEffectColor"));
-    caption->setStyleSheet(LabelStyle(ColourText, 14, true));
+    SetTextLook(caption, QColor(ColourText), 14, true);
 
     ringPicker = new TColourRing(this);
     ringPicker->setObjectName(QStringLiteral("ringPicker") + suffix);
@@ -126,7 +118,7 @@ TColourPanel::TColourPanel(bool base, QWidget* parent)
     QLineEdit* const rgb[3] = {eRed, eGreen, eBlue};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(letters[i], this);
-        label->setStyleSheet(LabelStyle(ColourText, 12, false));
+        SetTextLook(label, QColor(ColourText), 12, false);
         label->setBuddy(rgb[i]);
         edits->addWidget(label, i, 0);
         edits->addWidget(rgb[i], i, 1);
@@ -138,7 +130,7 @@ TColourPanel::TColourPanel(bool base, QWidget* parent)
     auto* swatches = new QGridLayout;
     swatches->setSpacing(4);
     auto* preMixedCaption = new QLabel(QStringLiteral("Pre-Mixed"), this);
-    preMixedCaption->setStyleSheet(LabelStyle(ColourText, 12, false));
+    SetTextLook(preMixedCaption, QColor(ColourText), 12, false);
     swatches->addWidget(preMixedCaption, 0, 0, 1, 5);
     for (int place = 0; place < 10; ++place) {
         auto* swatch = new TColourSwatch(this);
@@ -151,7 +143,7 @@ TColourPanel::TColourPanel(bool base, QWidget* parent)
         FPreMixed << swatch;
     }
     auto* customCaption = new QLabel(QStringLiteral("Custom"), this);
-    customCaption->setStyleSheet(LabelStyle(ColourText, 12, false));
+    SetTextLook(customCaption, QColor(ColourText), 12, false);
     swatches->addWidget(customCaption, 3, 0, 1, 5);
     for (int index = 0; index < 6; ++index) {
         auto* swatch = new TColourSwatch(this);

@@ -7,7 +7,9 @@
 #include "ui/lighting/u_effect_list.h"
 #include "ui/widgets/u_colour_swatch.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_speed_knob.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,13 +19,6 @@
 namespace quillmap {
 
 namespace {
-
-QString CaptionStyle()
-{
-    return QStringLiteral("color: %1; font-family: Tahoma; font-size: 14px; font-weight: bold; "
-                          "background: transparent;")
-        .arg(QString::fromLatin1(ColourText));
-}
 
 TPictureButton* MakeCaptionButton(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -60,14 +55,12 @@ QWidget* TEffectEditor::MakePanel(const QString& name, const QString& caption, c
     panel->setObjectName(name);
     panel->setToolTip(hint);
     panel->setAccessibleName(caption);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
-                             .arg(name, QString::fromLatin1(ColourPanel)));
+    SetRoundedBackground(panel, QColor(ColourPanel), 8);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(10, 6, 10, 8);
     layout->setSpacing(6);
     auto* label = new QLabel(caption, panel);
-    label->setStyleSheet(CaptionStyle());
+    SetTextLook(label, QColor(ColourText), 14, true);
     label->setToolTip(hint);
     layout->addWidget(label);
     panel->hide();
@@ -77,7 +70,8 @@ QWidget* TEffectEditor::MakePanel(const QString& name, const QString& caption, c
 void TEffectEditor::BuildPanels()
 {
     FEffectList = new TEffectList(FPlaces.EffectListParent);
-    FEffectList->setGeometry(0, 0, FPlaces.EffectListParent->width(), FEffectList->minimumHeight());
+    FEffectList->setGeometry(0, 0, DesignGeometry(FPlaces.EffectListParent).width(),
+                             FEffectList->minimumHeight());
     connect(FEffectList, &TEffectList::ImageClicked, this, &TEffectEditor::ImageMenuClick);
     connect(FEffectList, &TEffectList::LabelClicked, this, &TEffectEditor::MenuLabelClick);
 
@@ -95,9 +89,7 @@ void TEffectEditor::BuildPanels()
     pnlEffectColor = new TColourPanel(false, FBand);
     pnlBaseColor = new TColourPanel(true, FBand);
     for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor}) {
-        panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
-                                 .arg(panel->objectName(), QString::fromLatin1(ColourPanel)));
+        SetRoundedBackground(panel, QColor(ColourPanel), 8);
         panel->hide();
         connect(panel, &TColourPanel::ColourChosen, this,
                 [this, panel](int colour) { ColourPanelChosen(panel, colour); });
@@ -122,7 +114,7 @@ void TEffectEditor::BuildPanels()
     lblSpeedText = new QLabel(QStringLiteral("5"), pnlSpeed);
     lblSpeedText->setObjectName(QStringLiteral("lblSpeedText"));
     lblSpeedText->setAlignment(Qt::AlignCenter);
-    lblSpeedText->setStyleSheet(CaptionStyle());
+    SetTextLook(lblSpeedText, QColor(ColourText), 14, true);
     lblSpeedText->setAccessibleName(QStringLiteral("Speed value"));
     pnlSpeed->layout()->addWidget(knobSpeed);
     pnlSpeed->layout()->addWidget(lblSpeedText);

@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/lighting/u_lighting_effects.h"
+#include "ui/widgets/u_plain_look.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -148,6 +149,7 @@ TEffectList::TEffectList(QWidget* parent)
         entry.Label->setAccessibleName(caption);
         entry.Label->setAccessibleDescription(hint);
         entry.Label->setCursor(Qt::PointingHandCursor);
+        SetTextLook(entry.Label, QColor(ColourText), 15, false);
         entry.Label->installEventFilter(this);
 
         auto* button = new QPushButton(this);
@@ -180,10 +182,7 @@ void TEffectList::SelectEffectItem(int effect)
         const bool selected = entry.Effect == effect;
         entry.Button->setChecked(selected);
         entry.Picture->SetSelected(selected);
-        entry.Label->setStyleSheet(
-            QStringLiteral(
-                "QLabel { color: %1; font-family: Tahoma; font-size: 15px; background: transparent; }")
-                .arg(QString::fromLatin1(selected ? ColourHighlight : ColourText)));
+        SetTextColour(entry.Label, QColor(selected ? ColourHighlight : ColourText));
     }
 }
 

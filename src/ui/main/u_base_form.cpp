@@ -1,6 +1,7 @@
 #include "ui/main/u_base_form.h"
 
 #include "session/u_const.h"
+#include "ui/main/u_dark_look.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
@@ -26,11 +27,14 @@ QPointer<QWidget>& MainWindowRef()
 TBaseForm::TBaseForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    // The dark palette's text colours in every state, as the main window's controls have them.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(QString::fromLatin1(ColourBackground)));
-    colours.setColor(QPalette::WindowText, Qt::white);
-    colours.setColor(QPalette::Text, Qt::white);
-    colours.setColor(QPalette::ButtonText, Qt::white);
+    const QPalette dark = DarkPalette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, role, dark.color(group, role));
+    }
     setPalette(colours);
     setAutoFillBackground(true);
     QFont tahoma(QStringLiteral("Tahoma"));

@@ -4,7 +4,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace quillmap {
 
@@ -43,30 +49,140 @@ QPalette DarkPalette()
     return palette;
 }
 
-QString DarkStyleSheet()
-{
-    return QStringLiteral("QToolTip { color: %1; background: %2; border: 1px solid %3; padding: 3px; }"
-                          "QScrollBar:vertical { background: %4; width: 12px; margin: 0; }"
-                          "QScrollBar:horizontal { background: %4; height: 12px; margin: 0; }"
-                          "QScrollBar::handle { background: #4A4A4A; border-radius: 4px; min-height: 24px; "
-                          "min-width: 24px; }"
-                          "QScrollBar::handle:hover { background: %5; }"
-                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
-                          "QMenu { color: %1; background: %2; border: 1px solid %3; }"
-                          "QMenu::item:selected { background: %5; color: white; }"
-                          "QCheckBox::indicator:checked { image: url(:/dialog_check_mark.svg); }")
-        .arg(QString::fromLatin1(ColourText), QString::fromLatin1(ColourPanel),
-             QString::fromLatin1(ColourBorder), QString::fromLatin1(ColourBackground),
-             QString::fromLatin1(ColourHighlight));
-}
+namespace {
 
-void ApplyDarkLook(QApplication& app)
+// Fusion with the few parts Qt draws itself in the program's dark look: tool tips, scroll bars
+// without arrows and menus. Drawn here rather than by an application style sheet, which would put
+// every control of every window through the style sheet machinery.
+class TDarkStyle : public QProxyStyle {
+public:
+    TDarkStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+            return 12;
+        case PM_ScrollBarSliderMin:
+            return 24;
+        case PM_ToolTipLabelFrameWidth:
+            return 3; // a 1-pixel border and 3 pixels of padding
+        case PM_MenuPanelWidth:
+            return 1;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        // No arrow buttons: the handle runs the whole length of the bar.
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const QRect area = bar->rect;
+        const int length = horizontal ? area.width() : area.height();
+        int handle = length;
+        if (bar->maximum != bar->minimum) {
+            const qint64 range = qint64(bar->maximum) - bar->minimum;
+            handle = int(qint64(bar->pageStep) * length / (range + bar->pageStep));
+            handle =
+                std::clamp(handle, std::min(length, pixelMetric(PM_ScrollBarSliderMin, bar, widget)), length);
+        }
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                  length - handle, bar->upsideDown);
+        auto along = [&](int from, int size) {
+            return horizontal ? QRect(area.left() + from, area.top(), size, area.height())
+                              : QRect(area.left(), area.top() + from, area.width(), size);
+        };
+        switch (part) {
+        case SC_ScrollBarSlider:
+            return along(start, handle);
+        case SC_ScrollBarSubPage:
+            return along(0, start);
+        case SC_ScrollBarAddPage:
+            return along(start + handle, length - start - handle);
+        case SC_ScrollBarGroove:
+            return area;
+        default:
+            return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->fillRect(bar->rect, QColor(QString::fromLatin1(ColourBackground)));
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (handle.isEmpty())
+            return;
+        const bool hovered = (bar->state & State_MouseOver) && (bar->activeSubControls & SC_ScrollBarSlider);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(hovered ? QColor(QString::fromLatin1(ColourHighlight)) : QColor(0x4A, 0x4A, 0x4A));
+        painter->drawRoundedRect(handle, 4, 4);
+        painter->restore();
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const QColor border(QString::fromLatin1(ColourBorder));
+        const QBrush panel{QColor(QString::fromLatin1(ColourPanel))};
+        switch (element) {
+        case PE_PanelTipLabel:
+        case PE_PanelMenu:
+            qDrawPlainRect(painter, option->rect, border, 1, &panel);
+            return;
+        case PE_FrameMenu:
+            qDrawPlainRect(painter, option->rect, border, 1);
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || item->menuItemType == QStyleOptionMenuItem::Separator) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // A plain row: the panel, or the highlight under the pointer, and the caption.
+        const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
+        painter->fillRect(item->rect, selected ? QColor(QString::fromLatin1(ColourHighlight))
+                                               : QColor(QString::fromLatin1(ColourPanel)));
+        QStyleOptionMenuItem plain = *item;
+        plain.state &= ~State_Selected;
+        plain.palette.setColor(QPalette::Window, Qt::transparent);
+        plain.palette.setColor(QPalette::Base, Qt::transparent);
+        plain.palette.setColor(QPalette::Text,
+                               selected ? QColor(Qt::white) : QColor(QString::fromLatin1(ColourText)));
+        plain.palette.setColor(QPalette::WindowText, plain.palette.color(QPalette::Text));
+        plain.palette.setColor(QPalette::ButtonText, plain.palette.color(QPalette::Text));
+        QCommonStyle::drawControl(element, &plain, painter, widget);
+    }
+};
+
+} // namespace
+
+void ApplyDarkLook(QApplication&)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new TDarkStyle);
     QApplication::setPalette(DarkPalette());
-    app.setStyleSheet(DarkStyleSheet());
 }
 
 } // namespace quillmap

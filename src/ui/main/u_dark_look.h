@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPalette>
-#include <QString>
 
 class QApplication;
 
@@ -10,8 +9,8 @@ namespace quillmap {
 // The program's colours as a palette, so that what Qt draws itself (file dialogs, tooltips, scroll bars,
 // pop-up lists, check marks) matches the windows that paint their own dark look.
 QPalette DarkPalette();
-QString DarkStyleSheet();
-// Fusion style with the dark palette and style sheet, for the whole application.
+// Fusion style, drawing tool tips, scroll bars and menus in the dark look, with the dark palette,
+// for the whole application; no style sheet.
 void ApplyDarkLook(QApplication& app);
 
 } // namespace quillmap

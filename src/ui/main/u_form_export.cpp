@@ -51,7 +51,8 @@ TFormExport::TFormExport(const TBaseKeyService& service, const QString& layoutFi
         QStringLiteral("QCheckBox { color: %1; font-family: Tahoma; font-size: 15px; spacing: 0px; }"
                        "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; "
                        "border-radius: 3px; background: %3; }"
-                       "QCheckBox::indicator:checked { background: %4; border-color: %4; }")
+                       "QCheckBox::indicator:checked { background: %4; border-color: %4; "
+                       "image: url(:/dialog_check_mark.svg); }")
             .arg(ColourText, ColourBorder, ColourPanel, ColourHighlight);
     int top = 48;
     auto makeBox = [&](const QString& name, const QString& caption) {

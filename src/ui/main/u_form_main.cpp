@@ -13,6 +13,7 @@
 #include "ui/layout/u_macro_editor.h"
 #include "ui/layout/u_macro_editor_link.h"
 #include "ui/main/u_base_form.h"
+#include "ui/main/u_first_paint.h"
 #include "ui/main/u_key_box_layout.h"
 #include "ui/main/u_key_hook.h"
 #include "ui/main/u_keyboard_picture.h"
@@ -20,6 +21,7 @@
 #include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"
@@ -50,21 +52,12 @@ constexpr int LeftColumnLeft = 24;
 constexpr int LeftColumnTop = 124;
 constexpr int LeftColumnWidth = 352;
 
-QString LabelStyle(const QString& colour, int pixels, bool bold = false)
-{
-    return QStringLiteral(
-               "color: %1; font-family: Tahoma; font-size: %2px; font-weight: %3; background: transparent;")
-        .arg(colour)
-        .arg(pixels)
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
-
 QLabel* MakeStatusLabel(const QString& name, const QString& text, const QString& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAccessibleName(text);
-    label->setStyleSheet(LabelStyle(colour, 13, true));
+    SetTextLook(label, QColor(colour), 13, true);
     label->hide();
     return label;
 }
@@ -195,7 +188,8 @@ TFormMain::TFormMain(QWidget* parent)
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
     LayoutEditor = new TLayoutEditor(*this, *FKeyService, *FFileService);
-    BuildMacroEditor();
+    LayoutEditor->SetMacroEditorSource([this] { return MacroEditor.Get(); });
+    PlaceMacroCounter();
     ActionMenus = InstallActionMenus(*this);
     KeyboardHook = new TKeyHook(*FKeyService, this, this);
     KeyboardHook->SetDispatcher([this](int code, const QString& state) {
@@ -205,7 +199,7 @@ TFormMain::TFormMain(QWidget* parent)
     KeyboardHook->Install();
     WatchFirstActivation();
 
-    BuildLightingEditor();
+    WatchLightingTab();
     // Everything is built in design coordinates; from here on the scaler fits them to the screen.
     FScaler = new TWindowScaler(this, QSize(FormWidth, FormHeight), false);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -266,8 +260,8 @@ void TFormMain::BuildTitleBar()
 
 void TFormMain::BuildProfileRow()
 {
-    imgListProfileDefault = MakeProfilePictures(false);
-    imgListProfileHover = MakeProfilePictures(true);
+    imgListProfileDefault.resize(ProfilePictureCount);
+    imgListProfileHover.resize(ProfilePictureCount);
     imgProfile = new TPictureButton(this);
     imgProfile->setObjectName(QStringLiteral("imgProfile"));
     imgProfile->SetHint(QStringLiteral("Select a Profile"));
@@ -432,7 +426,7 @@ void TFormMain::BuildLowerBand()
     // The macro counter sits on the Macro row of the action panel once the layout editor has built it.
     lblMacroInfo = new QLabel(this);
     lblMacroInfo->setObjectName(QStringLiteral("lblMacroInfo"));
-    lblMacroInfo->setStyleSheet(LabelStyle(QString::fromLatin1(ColourHighlight), 13, true));
+    SetTextLook(lblMacroInfo, QColor(ColourHighlight), 13, true);
     lblMacroInfo->setToolTip(
         QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
             .arg(MaxMacroSize)
@@ -442,7 +436,7 @@ void TFormMain::BuildLowerBand()
 
     lblFileNotice = new QLabel(this);
     lblFileNotice->setObjectName(QStringLiteral("lblFileNotice"));
-    lblFileNotice->setStyleSheet(LabelStyle(QStringLiteral("#E0A040"), 13));
+    SetTextLook(lblFileNotice, QColor(0xE0, 0xA0, 0x40), 13, false);
     lblFileNotice->setAlignment(Qt::AlignCenter);
     lblFileNotice->setGeometry(0, FormHeight - 58, FormWidth, 20);
     lblFileNotice->hide();
@@ -457,20 +451,28 @@ void TFormMain::BuildLowerBand()
         QStringLiteral("Keyboard does not update dynamically. Save changes then Refresh "
                        "(Quillmap + Profile) or disconnect v-Drive (Quillmap + F8) to "
                        "implement."));
-    lblBottomInfo->setStyleSheet(LabelStyle(QStringLiteral("#8C8C8C"), 13));
+    SetTextLook(lblBottomInfo, QColor(0x8C, 0x8C, 0x8C), 13, false);
     lblBottomInfo->setAlignment(Qt::AlignCenter);
     // Below the lower band, which the open macro editor fills down to 825.
     lblBottomInfo->setGeometry(0, FormHeight - 22, FormWidth, 20);
 }
 
-void TFormMain::BuildMacroEditor()
+TMacroEditor* TFormMain::BuildMacroEditor()
 {
     auto link = std::make_unique<TMacroEditorLink>(*this, *LayoutEditor);
-    MacroEditor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
-    MacroEditor->KeepHost(std::move(link));
-    pnlMacro = MacroEditor;
-    lblMacroEditor = MacroEditor->lblMacroEditor;
-    LayoutEditor->SetMacroEditor(MacroEditor);
+    auto* editor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
+    editor->KeepHost(std::move(link));
+    pnlMacro = editor;
+    lblMacroEditor = editor->lblMacroEditor;
+    LayoutEditor->SetMacroEditor(editor);
+    // Built after the window was scaled, it is scaled like the rest.
+    if (FScaler)
+        FScaler->ScaleNewControls();
+    return editor;
+}
+
+void TFormMain::PlaceMacroCounter()
+{
     // The counter behaves like the Macro label: it lets clicks and hovering through to it.
     if (TMenuAction* macro = LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"))) {
         auto* row = new QHBoxLayout(macro->Label);
@@ -496,8 +498,7 @@ void TFormMain::ShowProfilePicture(bool highlighted)
 {
     // A hand-edited start-up profile outside 1 to 9 shows the plain "PROFILE" picture.
     const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
-    const TImageList& list = highlighted ? imgListProfileHover : imgListProfileDefault;
-    imgProfile->SetPicture(list[index], imgListProfileHover[index]);
+    imgProfile->SetPicture(ProfilePicture(index, highlighted), ProfilePicture(index, true));
     imgProfile->SetHint(index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index));
     ShowUnsavedMark();
 }
@@ -517,6 +518,14 @@ void TFormMain::ShowUnsavedMark()
     }
 }
 
+const QPixmap& TFormMain::ProfilePicture(int index, bool highlighted)
+{
+    QPixmap& picture = (highlighted ? imgListProfileHover : imgListProfileDefault)[index];
+    if (picture.isNull())
+        picture = MakeProfilePicture(index, highlighted);
+    return picture;
+}
+
 void TFormMain::SetDemoControls()
 {
     for (QWidget* control : std::initializer_list<QWidget*>{imgProfile, btnSave, btnSaveAs, btnSettings,
@@ -526,35 +535,35 @@ void TFormMain::SetDemoControls()
 
 void TFormMain::paintEvent(QPaintEvent* event)
 {
-    // The background picture: a quiet dark gradient, a darker title bar and a border. Drawn once
-    // per size, since the lighting preview repaints the keyboard area many times a second.
+    // The background: a quiet dark gradient, a darker title bar and a border. The gradient runs
+    // from top to bottom only: a narrow strip of it is drawn once per height and tiled, since the
+    // lighting preview repaints the keyboard area many times a second, and a picture of the whole
+    // window would hold megabytes.
+    constexpr int StripWidth = 64;
     const qreal ratio = devicePixelRatioF();
-    if (FBackground.isNull() || FBackground.size() != size() * ratio) {
-        FBackground = QPixmap(size() * ratio);
+    if (FBackground.isNull() || FBackground.size() != QSize(StripWidth, height()) * ratio) {
+        FBackground = QPixmap(QSize(StripWidth, height()) * ratio);
         FBackground.setDevicePixelRatio(ratio);
-        QPainter background(&FBackground);
-        // Maximised, the design is centred in the window; the title bar still runs along its top.
-        const double factor = WindowScale(this);
-        const int titleBottom =
-            (height() - qRound(FormHeight * factor)) / 2 + qRound(TitleBarHeight * factor);
+        QPainter strip(&FBackground);
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0.0, QColor(0x1F, 0x1F, 0x1F));
         gradient.setColorAt(1.0, QColor(ColourBackground));
-        background.fillRect(rect(), gradient);
-        background.fillRect(QRect(0, 0, width(), titleBottom), QColor(0x14, 0x14, 0x14));
-        background.fillRect(QRect(0, titleBottom, width(), 1), QColor(ColourDimmed));
-        background.setPen(QColor(ColourBorder));
-        background.drawRect(rect().adjusted(0, 0, -1, -1));
+        strip.fillRect(QRect(0, 0, StripWidth, height()), gradient);
     }
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.drawPixmap(dirty, FBackground,
-                       QRectF(dirty.topLeft() * ratio, QSizeF(dirty.size()) * ratio).toRect());
+    painter.drawTiledPixmap(dirty, FBackground,
+                            QPoint(dirty.left() % StripWidth, 0) + QPoint(0, dirty.top()));
+    // Maximised, the design is centred in the window; the title bar still runs along its top.
+    const double factor = WindowScale(this);
+    const int titleBottom = (height() - qRound(FormHeight * factor)) / 2 + qRound(TitleBarHeight * factor);
+    painter.fillRect(QRect(0, 0, width(), titleBottom), QColor(0x14, 0x14, 0x14));
+    painter.fillRect(QRect(0, titleBottom, width(), 1), QColor(ColourDimmed));
+    painter.setPen(QColor(ColourBorder));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 
     // The start-up benchmark measures the time to this first paint.
-    static const bool exitAfterPaint = qEnvironmentVariable("QUILLMAP_EXIT_AFTER_PAINT") == u"1";
-    if (exitAfterPaint)
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    EndAfterFirstPaint();
 }
 
 void TFormMain::mousePressEvent(QMouseEvent* event)

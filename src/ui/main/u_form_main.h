@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/u_on_demand.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -80,7 +82,7 @@ public:
     void SelectLayer(int layerIndex);
 
     // The lighting editor (u_form_main_lighting.cpp).
-    void BuildLightingEditor();
+    void WatchLightingTab();
     void LightingTabShown();
     void LightingTabHidden();
     void RefreshLightingEditor();
@@ -152,11 +154,12 @@ public:
     TLayoutEditor* LayoutEditor = nullptr;
     // The action panel's pop-up lists and presets.
     TActionMenus* ActionMenus = nullptr;
-    // The macro editor panel (pnlMacro) below the keyboard.
-    TMacroEditor* MacroEditor = nullptr;
+    // The macro editor panel (pnlMacro) below the keyboard, built when it first opens.
+    TOnDemand<TMacroEditor> MacroEditor{[this] { return BuildMacroEditor(); }};
     TKeyHook* KeyboardHook = nullptr;
-    // The lighting editor owns the effect list, its panels and the preview.
-    TEffectEditor* LightingEditor = nullptr;
+    // The lighting editor owns the effect list, its panels and the preview; built on the first
+    // visit of the Lighting tab.
+    TOnDemand<TEffectEditor> LightingEditor{[this] { return BuildLightingEditor(); }};
 
     // Title bar.
     QWidget* pnlTop = nullptr;
@@ -219,6 +222,7 @@ public:
     TImageList imgListSave;
     TImageList imgListHistory;
     TImageList imgListMiniIcons;
+    // Drawn when first shown (ProfilePicture): null until then.
     TImageList imgListProfileDefault;
     TImageList imgListProfileHover;
     QVector<THoveredObj> HoveredObjs;
@@ -244,10 +248,13 @@ private:
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
-    void BuildMacroEditor();
+    void PlaceMacroCounter();
+    TMacroEditor* BuildMacroEditor();
+    TEffectEditor* BuildLightingEditor();
     void BuildProfileList();
     void ShowConnectionState(bool connected);
     void ShowProfilePicture(bool highlighted);
+    const QPixmap& ProfilePicture(int index, bool highlighted);
     void SetDemoControls();
     void OpenProfileList(int mode, QWidget* anchor);
     void RefreshMaximizeButton();
@@ -270,6 +277,7 @@ private:
     QRect FNormalGeometry;
     TWindowScaler* FScaler = nullptr;
     bool FWatchingWindowScreen = false;
+    // One strip of the background's gradient, tiled across the window.
     QPixmap FBackground;
     QString FFileNotices[2];
     QString FHistoryNotice;

@@ -41,9 +41,12 @@ void TFormMain::SwitchTab(int tab)
     pnlLayoutBtn->SetFontColor(lighting ? QColor(ColourText) : QColor(Qt::white));
     pnlLightingBtn->SetFontColor(lighting ? QColor(Qt::white) : QColor(ColourText));
     pnlLayout->setVisible(!lighting);
+    // Built before its panel shows, so that its controls show with the panel.
+    if (lighting)
+        LightingEditor.Get();
     pnlLighting->setVisible(lighting);
     // The macro editor opens from the Macro entry only; the Lighting tab closes it.
-    if (lighting)
+    if (lighting && MacroEditor)
         MacroEditor->CloseMacroEditor();
     imgKeyboardLayout->setVisible(!lighting);
     imgKeyboardLighting->setVisible(lighting);

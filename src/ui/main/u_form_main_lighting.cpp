@@ -1,5 +1,5 @@
-// The main window's side of the lighting editor: composing it, the Lighting tab, the layer
-// switch, Reset All on the Lighting tab and stopping the preview at close.
+// The main window's side of the lighting editor: composing it on the first visit of the Lighting
+// tab, the tab, the layer switch, Reset All on the Lighting tab and stopping the preview at close.
 #include "ui/main/u_form_main.h"
 
 #include "formats/u_base_key_service.h"
@@ -11,6 +11,7 @@
 #include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QEvent>
 
@@ -49,22 +50,29 @@ protected:
 
 } // namespace
 
-void TFormMain::BuildLightingEditor()
+TEffectEditor* TFormMain::BuildLightingEditor()
 {
+    // The window may be scaled by now: the editor is placed in design coordinates, then scaled.
     TEffectEditorPlaces places;
     places.EffectListParent = pnlLighting;
     places.Window = this;
-    const QRect keyboard = imgKeyboardBack->geometry();
+    const QRect keyboard = DesignGeometry(imgKeyboardBack);
     places.PanelBand = QRect(keyboard.left(), keyboard.bottom() + 14, keyboard.width(), 172);
     places.PreviewArea = keyboard;
     places.KeyboardPicture = imgKeyboardBack;
     places.KeyboardLighting = imgKeyboardLighting;
     places.ResetAll = btnResetAll;
-    LightingEditor = new TEffectEditor(*FKeyService, *FFileService, KeyBoxes, places, this);
-    connect(LightingEditor, &TEffectEditor::LightingChanged, this, [this](const QString& step, bool merge) {
+    auto* editor = new TEffectEditor(*FKeyService, *FFileService, KeyBoxes, places, this);
+    connect(editor, &TEffectEditor::LightingChanged, this, [this](const QString& step, bool merge) {
         FDocument->TakeStep(step, 1, ShownLayerIndex(*FKeyService), merge);
     });
+    if (FScaler)
+        FScaler->ScaleNewControls();
+    return editor;
+}
 
+void TFormMain::WatchLightingTab()
+{
     auto* watcher = new TLightingTabWatcher(this);
     pnlLighting->installEventFilter(watcher);
     installEventFilter(watcher);
@@ -87,7 +95,8 @@ void TFormMain::LightingTabShown()
 
 void TFormMain::LightingTabHidden()
 {
-    LightingEditor->CloseTab();
+    if (LightingEditor)
+        LightingEditor->CloseTab();
 }
 
 void TFormMain::RefreshLightingEditor()
@@ -98,7 +107,8 @@ void TFormMain::RefreshLightingEditor()
 
 void TFormMain::StopLightingPreview()
 {
-    LightingEditor->StopAll();
+    if (LightingEditor)
+        LightingEditor->StopAll();
 }
 
 } // namespace quillmap

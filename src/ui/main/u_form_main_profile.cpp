@@ -53,7 +53,7 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
     }
     bool result = false;
     if (!error.isEmpty()) {
-        imgProfile->SetPicture(imgListProfileDefault[0], imgListProfileHover[0]);
+        imgProfile->SetPicture(ProfilePicture(0, false), ProfilePicture(0, true));
         ShowFileNotice(0, path, 0);
         ShowUserDialog(QStringLiteral("Load Layout File"), error, DialogKindError);
     } else {

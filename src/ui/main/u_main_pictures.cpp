@@ -60,39 +60,36 @@ qreal ProfileTextRight(int index)
     return ProfileTextLeft + QFontMetricsF(ProfileFont()).horizontalAdvance(ProfileText(index));
 }
 
-TImageList MakeProfilePictures(bool highlighted)
+QPixmap MakeProfilePicture(int index, bool highlighted)
 {
-    TImageList images;
     const QColor accent = highlighted ? QColor(ColourHighlight) : QColor(ColourText);
     const qreal resolution = PictureResolution();
-    for (int i = 0; i < ProfilePictureCount; ++i) {
-        QPixmap picture(QSize(ProfilePictureWidth, ProfilePictureHeight) * resolution);
-        picture.setDevicePixelRatio(resolution);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(0, 0, ProfilePictureWidth, ProfilePictureHeight).adjusted(1, 1, -1, -1);
-        QPainterPath path;
-        path.addRoundedRect(frame, 8, 8);
-        painter.fillPath(path, QColor(ColourPanel));
-        painter.setPen(QPen(highlighted ? QColor(ColourHighlight) : QColor(0x3C, 0x3C, 0x3C), 1.5));
-        painter.drawPath(path);
+    QPixmap picture(QSize(ProfilePictureWidth, ProfilePictureHeight) * resolution);
+    picture.setDevicePixelRatio(resolution);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(0, 0, ProfilePictureWidth, ProfilePictureHeight).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(frame, 8, 8);
+    painter.fillPath(path, QColor(ColourPanel));
+    painter.setPen(QPen(highlighted ? QColor(ColourHighlight) : QColor(0x3C, 0x3C, 0x3C), 1.5));
+    painter.drawPath(path);
 
-        painter.setFont(ProfileFont());
-        painter.setPen(accent);
-        painter.drawText(QRectF(ProfileTextLeft, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
-                         Qt::AlignVCenter | Qt::AlignLeft, ProfileText(i));
+    painter.setFont(ProfileFont());
+    painter.setPen(accent);
+    painter.drawText(QRectF(ProfileTextLeft, 0, ProfilePictureWidth - 60, ProfilePictureHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, ProfileText(index));
 
-        // The drop-down mark.
-        const QPointF c(ProfilePictureWidth - 26, ProfilePictureHeight / 2.0 + 1);
-        QPen pen(accent, 2.2);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
-        images << picture;
-    }
-    return images;
+    // The drop-down mark.
+    const QPointF c(ProfilePictureWidth - 26, ProfilePictureHeight / 2.0 + 1);
+    QPen pen(accent, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF({c + QPointF(-6, -3), c + QPointF(0, 3), c + QPointF(6, -3)}));
+    painter.end();
+    return picture;
 }
 
 } // namespace quillmap

@@ -15,8 +15,8 @@ inline constexpr int ProfilePictureHeight = 46;
 qreal PictureResolution();
 // Normal and highlighted picture of every SVG resource named, in pairs.
 TImageList MakeIconList(const QStringList& resources, const QSize& size);
-// "PROFILE" at index 0 and "PROFILE N" at index N, each with a drop-down mark.
-TImageList MakeProfilePictures(bool highlighted);
+// "PROFILE" at index 0 and "PROFILE N" at index N, with a drop-down mark.
+QPixmap MakeProfilePicture(int index, bool highlighted);
 // Where the text of profile picture index ends, in the picture's own pixels from its left.
 qreal ProfileTextRight(int index);
 

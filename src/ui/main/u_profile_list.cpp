@@ -1,6 +1,7 @@
 #include "ui/main/u_profile_list.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QFileInfo>
@@ -57,8 +58,7 @@ TProfileList::TProfileList(QWidget* parent)
     setObjectName(QStringLiteral("lbProfile"));
     setAccessibleName(QStringLiteral("Profiles"));
     setItemDelegate(new TProfileItemDelegate(this));
-    setStyleSheet(QStringLiteral("QListWidget { background: %1; border: 1px solid %2; }")
-                      .arg(ColourPanel, ColourDimmed));
+    SetFieldLook(this, QColor(ColourPanel), QColor(ColourText), QColor(ColourDimmed));
     for (int n = 1; n <= 9; ++n)
         addItem(QStringLiteral("PROFILE %1").arg(n));
 }

@@ -1,6 +1,8 @@
 #include "ui/widgets/u_macro_text_box.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_plain_look.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,18 +40,16 @@ TMacroTextBox::TMacroTextBox(QWidget* parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: 1px solid %3; }")
-                      .arg(QString::fromLatin1(ColourBackground), DefaultColour().name(),
-                           QString::fromLatin1(ColourDimmed)));
+    SetFieldLook(this, QColor(ColourBackground), DefaultColour(), QColor(ColourDimmed));
 
     textMacroInput = new QLabel(QStringLiteral("Input Text Here"), viewport());
     textMacroInput->setObjectName(QStringLiteral("textMacroInput"));
     textMacroInput->setAccessibleName(textMacroInput->text());
     textMacroInput->setAttribute(Qt::WA_TransparentForMouseEvents);
     textMacroInput->setFont(font);
-    textMacroInput->setStyleSheet(QStringLiteral("color: #6E6E6E; background: transparent;"));
-    textMacroInput->move(6, 4);
-    textMacroInput->adjustSize();
+    SetTextColour(textMacroInput, QColor(0x6E, 0x6E, 0x6E));
+    // Placed here at the window's scale, sized to its text at the font it has when it shows.
+    MarkPlacedByParent(textMacroInput);
     textMacroInput->hide();
 }
 
@@ -135,6 +135,10 @@ bool TMacroTextBox::IsRedAt(int position) const
 void TMacroTextBox::SetPlaceholderVisible(bool visible)
 {
     FPlaceholderShown = visible;
+    if (visible) {
+        textMacroInput->move(ScaledPixels(this, 6), ScaledPixels(this, 4));
+        textMacroInput->adjustSize();
+    }
     textMacroInput->setVisible(visible);
 }
 

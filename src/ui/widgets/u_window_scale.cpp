@@ -239,6 +239,13 @@ void TWindowScaler::SetScale(double factor, const QPoint& offset)
     FWindow->update();
 }
 
+void TWindowScaler::ScaleNewControls()
+{
+    // What is scaled already keeps its design values, so another pass changes only the new.
+    if (FScaled)
+        ApplyTree(FWindow);
+}
+
 void TWindowScaler::ApplyTree(QWidget* root)
 {
     ApplyStyleSheet(root);

@@ -44,6 +44,8 @@ public:
     QSize ScaledSize() const;
     // The controls are placed at offset + design position × factor.
     void SetScale(double factor, const QPoint& offset = QPoint());
+    // Scales controls built after the window was scaled (parts built when first needed).
+    void ScaleNewControls();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -78,7 +78,7 @@ QString CheckBoxStyle()
 {
     return QStringLiteral(
                "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %1; background: "
-               "%2; } QCheckBox::indicator:checked { background: %3; }")
+               "%2; } QCheckBox::indicator:checked { background: %3; image: url(:/dialog_check_mark.svg); }")
         .arg(QString::fromLatin1(ColourBorder), QString::fromLatin1(ColourPanel),
              QString::fromLatin1(ColourHighlight));
 }
