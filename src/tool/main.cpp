@@ -15,11 +15,12 @@
 namespace quillmap {
 namespace {
 
-const char Usage[] = "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
-                     "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
-                     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n"
-                     "  history DIR | diff FILE_A FILE_B\n"
-                     "  sheet DIR --profile N -o OUT [--force] | sheet LAYOUT_FILE [LIGHTING_FILE] -o OUT [--force]\n";
+const char Usage[] =
+    "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
+    "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
+    "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n"
+    "  history DIR | diff FILE_A FILE_B\n"
+    "  sheet DIR --profile N -o OUT [--force] | sheet LAYOUT_FILE [LIGHTING_FILE] -o OUT [--force]\n";
 
 bool IsLayoutId(const QString& id)
 {

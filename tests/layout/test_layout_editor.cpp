@@ -378,7 +378,8 @@ private slots:
     {
         QCOMPARE(BoxOf(8)->accessibleName(), QStringLiteral("Back Space"));
         QCOMPARE(BoxOf(CodeCaps)->accessibleName(), QStringLiteral("Esc"));
-        QCOMPARE(BoxOf(CodeTab)->toolTip(), QStringLiteral("Select a key to begin programming"));
+        // The tooltip says what the key does on this layer.
+        QCOMPARE(BoxOf(CodeTab)->toolTip(), QStringLiteral("Tab"));
         QCOMPARE(Form().swLayerSwitch->accessibleName(), QStringLiteral("Toggle Keyboard Layers"));
         QCOMPARE(Form().btnDone->accessibleName(), QStringLiteral("Accept current changes"));
         QCOMPARE(Form().btnCancel->accessibleName(), QStringLiteral("Cancel current changes"));

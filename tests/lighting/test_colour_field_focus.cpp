@@ -74,8 +74,7 @@ private slots:
         F->Choose(E::Reactive);
         F->Editor().SetEffectColor(0x000000);
         F->Editor().SetBaseColor(0x000000);
-        F->Form->LightingChanged = false;
-        F->Form->LayoutChanged = false;
+        F->Form->SetChanged(false, false); // through the document, which owns the flags
     }
     void cleanup() { F.reset(); }
 
@@ -186,7 +185,7 @@ private slots:
         QTest::keyClick(hex, Qt::Key_Return);
         QVERIFY(Field(false, QStringLiteral("eRed"))->hasFocus());
         QCOMPARE(F->Service().ReactiveColour(), 0x80FF00);
-        F->Form->LightingChanged = false;
+        F->Form->SetChanged(F->Form->LayoutChanged, false); // the document owns the flags
         F->Form->TopMenuClick(0);
         const QStringList looks = LayoutLooks();
         OpenAndCloseAnotherWindow();

@@ -153,6 +153,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
         QVERIFY(QFile::link(target, folder + "/layout1.txt"));
         Fixture().NextFolder = folder;
+        Fixture().Dialogs.Answers.enqueue(ModalResultYes); // replace what stands there
         SetExportFormRunner([](TFormExport& form) { form.btnAcceptClick(); });
         Form().btnExportClick();
         SetExportFormRunner({});
@@ -162,9 +163,11 @@ private slots:
             if (request.Title == u"Export")
                 messages << request.Message;
         }
-        QCOMPARE(messages, QStringList{"Error exporting layout file: Error saving file: " + folder +
-                                       "/layout1.txt, layout1.txt is a link; the program only replaces plain "
-                                       "files"});
+        // The link counts as a file already there: asked first, then refused when answered Yes.
+        QCOMPARE(messages, (QStringList{"layout1.txt already exists in this folder. Replace it?",
+                                        "Error exporting layout file: Error saving file: " + folder +
+                                            "/layout1.txt, layout1.txt is a link; the program only replaces "
+                                            "plain files"}));
         QCOMPARE(QFileInfo(folder + "/layout1.txt").symLinkTarget(), target);
         if (kind == u"file")
             QCOMPARE(ReadAll(target), QByteArray("not ours\r\n"));

@@ -324,15 +324,16 @@ void TestFormSettings::arrowKeysAfterAClick()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto* target = form.findChild<TSlider*>(slider);
     QVERIFY(target);
-    ClickSliderAt(target, 3);
-    QCOMPARE(target->Position(), 3.0);
+    // 2 to 4 stays inside every slider's range (the status report speed ends at 4).
+    ClickSliderAt(target, 2);
+    QCOMPARE(target->Position(), 2.0);
     // The keys go wherever the focus is, as on a real keyboard.
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(target->Position(), 5.0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QCOMPARE(target->Position(), 4.0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(target->Position(), 3.0);
     QCOMPARE(QApplication::focusWidget(), target);
 }
 

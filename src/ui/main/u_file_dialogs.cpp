@@ -85,9 +85,8 @@ QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString&
     if (SaveFileAnswerer()) {
         path = SaveFileAnswerer()(title);
     } else {
-        const QString start = QFileInfo(suggested).isAbsolute()
-                                  ? suggested
-                                  : QDir(FileDialogStartFolder()).filePath(suggested);
+        const QString start =
+            QFileInfo(suggested).isAbsolute() ? suggested : QDir(FileDialogStartFolder()).filePath(suggested);
         QFileDialog dialog(parent, title, start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

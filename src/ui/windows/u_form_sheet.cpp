@@ -240,8 +240,7 @@ void TFormSheet::btnPrintClick()
 void TFormSheet::ExportSheet(TSheetFormat format)
 {
     const QString extension = Extension(format);
-    const QString suggested =
-        QStringLiteral("profile%1_sheet.%2").arg(FProfileNumber).arg(extension);
+    const QString suggested = QStringLiteral("profile%1_sheet.%2").arg(FProfileNumber).arg(extension);
     QString path =
         ShowSaveFileDialog(this, QStringLiteral("Save sheet as ") + extension.toUpper(),
                            extension.toUpper() + QStringLiteral(" files (*.") + extension + u')', suggested);
