@@ -172,8 +172,8 @@ TFormMain::TFormMain(QWidget* parent)
     MaxMacros = MacroCountLimit;
     MaxMacroSize = LayoutMacroUnitLimit;
     BuildProfileRow();
-    BuildHistoryButton();
     BuildHistoryButtons();
+    BuildHistoryButton();
     BuildLeftColumn();
     BuildKeyboard();
     BuildLowerBand();

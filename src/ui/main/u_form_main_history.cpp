@@ -52,7 +52,9 @@ void TFormMain::BuildHistoryButton()
     btnHistory = new TPictureButton(this);
     btnHistory->setObjectName(QStringLiteral("btnHistory"));
     btnHistory->SetHint(QStringLiteral("Profile History"));
-    btnHistory->setGeometry(btnSaveAs->geometry().translated(btnSaveAs->width() + 6, 0));
+    // After Undo, Redo and Revert to saved, which follow Save As.
+    btnHistory->setGeometry(
+        QRect(QPoint(btnRevert->geometry().right() + 7, btnSaveAs->y()), btnSaveAs->size()));
     btnHistory->setCursor(Qt::PointingHandCursor);
     const TImageList pictures = MakeIconList({QStringLiteral("icon_history.svg")}, btnHistory->size());
     btnHistory->SetPicture(pictures[0], pictures[1]);
