@@ -158,28 +158,28 @@ TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidge
     connect(chkLighting, &QCheckBox::clicked, this, &TFormSheet::chkLightingClick);
     BuildSheet();
 
-    struct TButtonSpec {
+    struct TButtonEntry {
         TPictureButton** Button;
         const char* Caption;
         const char* Name;
         const char* Hint;
     };
-    const TButtonSpec specs[] = {
+    const TButtonEntry entries[] = {
         {&btnPrint, "Print\u2026", "btnPrint", "Print the sheet"},
         {&btnPdf, "PDF", "btnPdf", "Save the sheet as a PDF document"},
         {&btnSvg, "SVG", "btnSvg", "Save the sheet as an SVG picture"},
         {&btnPng, "PNG", "btnPng", "Save the sheet as a PNG picture at 300 dots per inch"},
     };
     int left = DesignWidth - SideMargin - 4 * ButtonWidth - 3 * ButtonGap;
-    for (const TButtonSpec& spec : specs) {
+    for (const TButtonEntry& entry : entries) {
         TPictureButton* button =
-            MakeDialogButton(QString::fromUtf8(spec.Caption), QString::fromLatin1(spec.Name), ButtonWidth,
+            MakeDialogButton(QString::fromUtf8(entry.Caption), QString::fromLatin1(entry.Name), ButtonWidth,
                              DialogButtonHeight, 14, this);
-        button->setToolTip(QString::fromLatin1(spec.Hint));
+        button->setToolTip(QString::fromLatin1(entry.Hint));
         button->setAccessibleName(button->Caption());
         button->move(left, buttonTop);
         left += ButtonWidth + ButtonGap;
-        *spec.Button = button;
+        *entry.Button = button;
     }
     connect(btnPrint, &TPictureButton::clicked, this, &TFormSheet::btnPrintClick);
     connect(btnPdf, &TPictureButton::clicked, this, &TFormSheet::btnPdfClick);
