@@ -3,9 +3,9 @@
 // bare window of the same size (target at most 1.5 times).
 #include "bench_ui_window.h"
 #include "session/u_const.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_profile_list.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
 

@@ -1,7 +1,7 @@
 #include "ui/windows/u_form_timingdelays.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_window_parts.h"
 

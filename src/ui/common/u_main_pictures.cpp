@@ -1,4 +1,4 @@
-#include "ui/main/u_main_pictures.h"
+#include "ui/common/u_main_pictures.h"
 
 #include "session/u_const.h"
 #include "ui/widgets/u_picture_button.h"

@@ -1,4 +1,4 @@
-#include "ui/main/u_base_form.h"
+#include "ui/common/u_base_form.h"
 
 #include "session/u_const.h"
 #include "ui/widgets/u_border_line.h"
