@@ -4,8 +4,8 @@
 #include "macro_editor_fixture.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_profile_list.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_timingdelays.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 #include "ui/common/u_key_hook.h"
 #include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_form_tapandhold.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/lighting/u_effect_editor.h"
@@ -18,7 +19,6 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_speed_knob.h"
 #include "ui/widgets/u_toggle_switch.h"
-#include "ui/windows/u_form_tapandhold.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/layout/u_form_tapandhold.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_tapandhold.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

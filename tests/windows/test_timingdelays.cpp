@@ -3,8 +3,8 @@
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_timingdelays.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -19,8 +19,7 @@ qreal PictureResolution()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 1.0;
-    const double largest =
-        ChooseWindowScale(TFormMain::DesignSize(), screen->availableGeometry().size(), true);
+    const double largest = ChooseWindowScale(MainWindowDesignSize, screen->availableGeometry().size(), true);
     return screen->devicePixelRatio() * std::max(1.0, largest);
 }
 

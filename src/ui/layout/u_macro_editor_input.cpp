@@ -8,12 +8,12 @@
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_profile_list.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/layout/u_action_tables.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
-#include "ui/windows/u_form_timingdelays.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QListWidgetItem>
 #include <QRadioButton>

@@ -17,7 +17,7 @@
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/layout/u_macro_editor_link.h"
+#include "ui/main/u_macro_editor_link.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
@@ -194,7 +194,14 @@ TFormMain::TFormMain(QWidget* parent)
     CheckVDriveTmr = new QTimer(this);
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
-    LayoutEditor = new TLayoutEditor(*this, *FKeyService, *FFileService);
+    TLayoutEditorPlaces places;
+    places.KeyBoxes = &KeyBoxes;
+    places.KeyboardPicture = imgKeyboardBack;
+    places.LayerSwitch = swLayerSwitch;
+    places.Done = btnDone;
+    places.Cancel = btnCancel;
+    places.ResetKey = btnResetKey;
+    LayoutEditor = new TLayoutEditor(*this, places, *FKeyService, *FFileService);
     BuildMacroEditor();
     ActionMenus = InstallActionMenus(*this);
     KeyboardHook = new TKeyHook(*FKeyService, this, this);

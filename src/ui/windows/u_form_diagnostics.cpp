@@ -6,8 +6,8 @@
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_result_panel.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

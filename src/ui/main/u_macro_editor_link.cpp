@@ -1,4 +1,4 @@
-#include "ui/layout/u_macro_editor_link.h"
+#include "ui/main/u_macro_editor_link.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"

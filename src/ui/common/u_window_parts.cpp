@@ -1,4 +1,4 @@
-#include "ui/windows/u_window_parts.h"
+#include "ui/common/u_window_parts.h"
 
 #include "session/u_const.h"
 #include "ui/common/u_key_hook.h"
