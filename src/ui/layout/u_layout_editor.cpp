@@ -42,14 +42,14 @@ bool IsBlank(const QString& text)
 
 TLayoutEditor::TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces& places,
                              TBaseKeyService& service, TFileService& files)
-    : QObject(&form)
+    : QObject(places.Window)
     , FHost(host)
     , FPlaces(places)
     , FService(service)
     , FFiles(files)
 {
-    FActionPanel = new TActionPanel(form.pnlLayout);
-    FActionPanel->setGeometry(form.pnlLayout->rect());
+    FActionPanel = new TActionPanel(FPlaces.ActionParent);
+    FActionPanel->setGeometry(FPlaces.ActionParent->rect());
     connect(FActionPanel, &TActionPanel::Entered, this, [this](TMenuAction* action, bool onLabel) {
         onLabel ? lblActionMouseEnter(action) : MenuActionMouseEnter(action);
     });
@@ -59,7 +59,7 @@ TLayoutEditor::TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces&
     connect(FActionPanel, &TActionPanel::Clicked, this, &TLayoutEditor::MenuLabelClick);
 
     // Preparing the key boxes: no look of their own until a layer is drawn into them.
-    for (TLabelBox* box : form.KeyBoxes) {
+    for (TLabelBox* box : *FPlaces.KeyBoxes) {
         box->SetBackColor(NoColour);
         box->SetBorderStyle(TLabelBox::TBorderStyle::None);
         box->clear();
@@ -67,14 +67,14 @@ TLayoutEditor::TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces&
         box->setAccessibleName(KeyBoxHint);
         connect(box, &TLabelBox::Clicked, this, [this, box] { SelectKey(box); });
     }
-    form.btnDone->setAccessibleName(QStringLiteral("Accept current changes"));
-    form.btnCancel->setAccessibleName(QStringLiteral("Cancel current changes"));
-    form.btnResetKey->setAccessibleName(QStringLiteral("Reset current key to default value"));
-    connect(form.btnDone, &TPictureButton::clicked, this, &TLayoutEditor::btnDoneClick);
-    connect(form.btnCancel, &TPictureButton::clicked, this, &TLayoutEditor::btnCancelClick);
-    connect(form.btnResetKey, &TPictureButton::clicked, this, &TLayoutEditor::btnResetKeyClick);
-    connect(form.swLayerSwitch, &TToggleSwitch::toggled, this, &TLayoutEditor::swLayerSwitchClick);
-    form.imgKeyboardLayout->installEventFilter(this);
+    FPlaces.Done->setAccessibleName(QStringLiteral("Accept current changes"));
+    FPlaces.Cancel->setAccessibleName(QStringLiteral("Cancel current changes"));
+    FPlaces.ResetKey->setAccessibleName(QStringLiteral("Reset current key to default value"));
+    connect(FPlaces.Done, &TPictureButton::clicked, this, &TLayoutEditor::btnDoneClick);
+    connect(FPlaces.Cancel, &TPictureButton::clicked, this, &TLayoutEditor::btnCancelClick);
+    connect(FPlaces.ResetKey, &TPictureButton::clicked, this, &TLayoutEditor::btnResetKeyClick);
+    connect(FPlaces.LayerSwitch, &TToggleSwitch::toggled, this, &TLayoutEditor::swLayerSwitchClick);
+    FPlaces.KeyboardLayout->installEventFilter(this);
     FTapHoldInput = &TapAndHoldDialogInput;
     UpdateSelectionControls();
     UpdateActionLabels();

@@ -18,6 +18,7 @@ class TFileService;
 class TKBKey;
 class TLabelBox;
 class TMacroEditor;
+class TPictureButton;
 class TProfileDocument;
 class TToggleSwitch;
 struct TMenuAction;
@@ -39,9 +40,12 @@ struct TLayoutEditorPlaces {
     const QVector<TLabelBox*>* KeyBoxes = nullptr; // the window's key boxes, filled as it builds
     QWidget* KeyboardPicture = nullptr;            // imgKeyboardBack: repainted after a redraw
     TToggleSwitch* LayerSwitch = nullptr;          // swLayerSwitch: follows the shown layer
-    QWidget* Done = nullptr;                       // btnDone, btnCancel and btnResetKey: enabled
-    QWidget* Cancel = nullptr;                     // while a key is selected
-    QWidget* ResetKey = nullptr;
+    QWidget* Window = nullptr;                     // the main window: the editor's parent
+    QWidget* ActionParent = nullptr;               // pnlLayout: holds the action panel
+    QWidget* KeyboardLayout = nullptr;             // imgKeyboardLayout: clicked to leave a key
+    TPictureButton* Done = nullptr;                // btnDone, btnCancel and btnResetKey: enabled
+    TPictureButton* Cancel = nullptr;              // while a key is selected
+    TPictureButton* ResetKey = nullptr;
 };
 
 // The layout editor: selecting a key on the keyboard picture, remapping it by a captured key,

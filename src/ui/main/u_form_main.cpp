@@ -196,6 +196,9 @@ TFormMain::TFormMain(QWidget* parent)
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
     TLayoutEditorPlaces places;
     places.KeyBoxes = &KeyBoxes;
+    places.Window = this;
+    places.ActionParent = pnlLayout;
+    places.KeyboardLayout = imgKeyboardLayout;
     places.KeyboardPicture = imgKeyboardBack;
     places.LayerSwitch = swLayerSwitch;
     places.Done = btnDone;
