@@ -3,11 +3,11 @@
 // 100 ms each). Every iteration builds a new window, shown and painted before the clock runs; the
 // first iteration, also the first in the process (fonts not loaded yet), is reported on its own.
 #include "bench_ui_window.h"
+#include "ui/common/u_dark_look.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
-#include "ui/main/u_dark_look.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
+#include "ui/common/u_keyboard_picture.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
 
 #include <QApplication>
 

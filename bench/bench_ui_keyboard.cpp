@@ -2,9 +2,9 @@
 // keyboard area (target under 2 ms). The start-up to first paint is in bench_ui_startup.cpp.
 #include "bench_ui_window.h"
 #include "session/u_const.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 

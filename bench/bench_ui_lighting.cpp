@@ -3,12 +3,12 @@
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_lighting_effects.h"
 #include "ui/lighting/u_preview_player.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

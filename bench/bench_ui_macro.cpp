@@ -3,8 +3,8 @@
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_macro_text_box.h"
 
 #include <QApplication>

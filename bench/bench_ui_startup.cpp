@@ -6,8 +6,8 @@
 // Wall times are medians; with valgrind installed, instruction counts (callgrind) are measured once
 // per side as well, which do not move with the machine's load.
 #include "bench_ui_window.h"
+#include "ui/common/u_dark_look.h"
 #include "ui/layout/u_action_panel.h"
-#include "ui/main/u_dark_look.h"
 #include "ui/main/u_form_main.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // What the widget benchmarks share: a 1920 by 1080 offscreen screen, where the main window keeps
 // its design size, and one main window in demo mode.
 #include "session/u_const.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 

@@ -5,9 +5,9 @@
 #include "session/u_diagnostics.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
-#include "ui/main/u_dark_look.h"
+#include "ui/common/u_dark_look.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,8 +3,8 @@
 // A macro editor on the built-in layers with a host that records what the window was asked to do.
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_macro_text_box.h"
 
 #include <QQueue>

@@ -2,7 +2,7 @@
 #include "key_events.h"
 
 #include "formats/u_base_key_service.h"
-#include "ui/main/u_key_hook.h"
+#include "ui/common/u_key_hook.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -5,10 +5,10 @@
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_key_hook.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_key_hook.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"

@@ -2,10 +2,10 @@
 // Windows-combination mode, copy and paste, and the text the box shows.
 #include "formats/u_keyboard_layout.h"
 #include "macro_editor_fixture.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_profile_list.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_profile_list.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_timingdelays.h"
 
 #include <QLabel>
 #include <QLineEdit>

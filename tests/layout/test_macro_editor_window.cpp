@@ -5,17 +5,17 @@
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_keyboard_picture.h"
 #include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_form_tapandhold.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_keyboard_picture.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_tapandhold.h"
-#include "ui/windows/u_form_timingdelays.h"
 
 #include "ui/widgets/u_slider.h"
 #include <QLabel>

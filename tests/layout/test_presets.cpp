@@ -3,9 +3,9 @@
 // macro edit first, and closing the preset's own question after a nested dialog.
 #include "formats/u_base_key_service.h"
 #include "model/u_key_layer.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_tables.h"
 #include "ui/layout/u_presets.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QTest>
 

@@ -5,9 +5,9 @@
 #include "session/u_const.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
-#include "ui/main/u_file_dialogs.h"
+#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_export.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/windows/u_form_intro.h"
 #include "ui/windows/u_form_troubleshoot.h"
 

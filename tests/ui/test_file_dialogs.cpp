@@ -1,6 +1,6 @@
 // The open-file and select-folder dialogs open in the folder used last in this run, else in the
 // home folder, never in the process's working folder.
-#include "ui/main/u_file_dialogs.h"
+#include "ui/common/u_file_dialogs.h"
 
 #include <QApplication>
 #include <QDir>

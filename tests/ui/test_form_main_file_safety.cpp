@@ -5,9 +5,9 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_export.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QTimer>
 

@@ -5,8 +5,8 @@
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_profile_list.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_button.h"
 

@@ -3,8 +3,8 @@
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
+#include "ui/common/u_profile_list.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_profile_list.h"
 #include "ui/widgets/u_picture_button.h"
 
 #include <QListWidgetItem>

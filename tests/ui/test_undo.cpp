@@ -6,19 +6,19 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_key_hook.h"
 #include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_form_tapandhold.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_lighting_effects.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_key_hook.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_speed_knob.h"
 #include "ui/widgets/u_toggle_switch.h"
-#include "ui/windows/u_form_tapandhold.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"
 

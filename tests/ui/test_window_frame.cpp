@@ -2,10 +2,10 @@
 // dark look of what Qt draws itself.
 #include "main_window_fixture.h"
 
-#include "ui/main/u_dark_look.h"
-#include "ui/main/u_file_dialogs.h"
+#include "ui/common/u_dark_look.h"
+#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_keyboard_picture.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
 
 #include <QApplication>
 #include <QFileDialog>

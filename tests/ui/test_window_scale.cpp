@@ -2,10 +2,10 @@
 // laptop to 4K work areas, and the scaler's handling of what the code changes afterwards.
 #include "main_window_fixture.h"
 
+#include "ui/common/u_key_box_layout.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_key_box_layout.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"

@@ -5,8 +5,8 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_result_panel.h"
 #include "ui/windows/u_form_firmware.h"
 

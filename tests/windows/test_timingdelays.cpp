@@ -1,10 +1,10 @@
 // The timing-delay dialog: random or custom delay, the range it accepts, Up/Down stepping, and
 // the results the macro editor turns into delay items.
-#include "ui/main/u_base_form.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_base_form.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_timingdelays.h"
 
 #include <QKeyEvent>
 #include <QLabel>

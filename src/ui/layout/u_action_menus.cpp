@@ -3,8 +3,8 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_presets.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_window_scale.h"
 

@@ -5,18 +5,17 @@
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_base_form.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_panel.h"
+#include "ui/layout/u_form_tapandhold.h"
 #include "ui/layout/u_key_box_hint.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/main/u_base_form.h"
-#include "ui/main/u_form_main.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
 #include "ui/widgets/u_window_scale.h"
-#include "ui/windows/u_form_tapandhold.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -41,14 +40,16 @@ bool IsBlank(const QString& text)
 
 } // namespace
 
-TLayoutEditor::TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileService& files)
-    : QObject(&form)
-    , FForm(form)
+TLayoutEditor::TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces& places,
+                             TBaseKeyService& service, TFileService& files)
+    : QObject(places.Window)
+    , FHost(host)
+    , FPlaces(places)
     , FService(service)
     , FFiles(files)
 {
-    FActionPanel = new TActionPanel(form.pnlLayout);
-    FActionPanel->setGeometry(form.pnlLayout->rect());
+    FActionPanel = new TActionPanel(FPlaces.ActionParent);
+    FActionPanel->setGeometry(FPlaces.ActionParent->rect());
     connect(FActionPanel, &TActionPanel::Entered, this, [this](TMenuAction* action, bool onLabel) {
         onLabel ? lblActionMouseEnter(action) : MenuActionMouseEnter(action);
     });
@@ -58,7 +59,7 @@ TLayoutEditor::TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileSer
     connect(FActionPanel, &TActionPanel::Clicked, this, &TLayoutEditor::MenuLabelClick);
 
     // Preparing the key boxes: no look of their own until a layer is drawn into them.
-    for (TLabelBox* box : form.KeyBoxes) {
+    for (TLabelBox* box : *FPlaces.KeyBoxes) {
         box->SetBackColor(NoColour);
         box->SetBorderStyle(TLabelBox::TBorderStyle::None);
         box->clear();
@@ -66,14 +67,14 @@ TLayoutEditor::TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileSer
         box->setAccessibleName(KeyBoxHint);
         connect(box, &TLabelBox::Clicked, this, [this, box] { SelectKey(box); });
     }
-    form.btnDone->setAccessibleName(QStringLiteral("Accept current changes"));
-    form.btnCancel->setAccessibleName(QStringLiteral("Cancel current changes"));
-    form.btnResetKey->setAccessibleName(QStringLiteral("Reset current key to default value"));
-    connect(form.btnDone, &TPictureButton::clicked, this, &TLayoutEditor::btnDoneClick);
-    connect(form.btnCancel, &TPictureButton::clicked, this, &TLayoutEditor::btnCancelClick);
-    connect(form.btnResetKey, &TPictureButton::clicked, this, &TLayoutEditor::btnResetKeyClick);
-    connect(form.swLayerSwitch, &TToggleSwitch::toggled, this, &TLayoutEditor::swLayerSwitchClick);
-    form.imgKeyboardLayout->installEventFilter(this);
+    FPlaces.Done->setAccessibleName(QStringLiteral("Accept current changes"));
+    FPlaces.Cancel->setAccessibleName(QStringLiteral("Cancel current changes"));
+    FPlaces.ResetKey->setAccessibleName(QStringLiteral("Reset current key to default value"));
+    connect(FPlaces.Done, &TPictureButton::clicked, this, &TLayoutEditor::btnDoneClick);
+    connect(FPlaces.Cancel, &TPictureButton::clicked, this, &TLayoutEditor::btnCancelClick);
+    connect(FPlaces.ResetKey, &TPictureButton::clicked, this, &TLayoutEditor::btnResetKeyClick);
+    connect(FPlaces.LayerSwitch, &TToggleSwitch::toggled, this, &TLayoutEditor::swLayerSwitchClick);
+    FPlaces.KeyboardLayout->installEventFilter(this);
     FTapHoldInput = &TapAndHoldDialogInput;
     UpdateSelectionControls();
     UpdateActionLabels();
@@ -83,7 +84,7 @@ TLayoutEditor::~TLayoutEditor() = default;
 
 const QVector<TLabelBox*>& TLayoutEditor::KeyBoxes() const
 {
-    return FForm.KeyBoxes;
+    return *FPlaces.KeyBoxes;
 }
 
 bool TLayoutEditor::eventFilter(QObject* watched, QEvent* event)
@@ -105,7 +106,7 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
     int size = 0;
     QString face;
     QColor fontColour = box->palette().color(QPalette::WindowText);
-    if (FForm.CurrentTab == 0) {
+    if (FHost.ShownTab() == 0) {
         box->SetBackColor(NoColour);
         box->SetBorderWidth(1);
         box->SetBorderStyle(TLabelBox::TBorderStyle::None);
@@ -184,7 +185,7 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
 
 TLabelBox* TLayoutEditor::FindKeyBox(int position) const
 {
-    for (TLabelBox* box : FForm.KeyBoxes)
+    for (TLabelBox* box : *FPlaces.KeyBoxes)
         if (box->Index() == position)
             return box;
     return nullptr;
@@ -198,7 +199,7 @@ void TLayoutEditor::RedrawKeyboard()
     FOtherLayerKey = nullptr;
     FOtherLayerBackup.reset();
     const TKBLayer* layer = FService.CurrentLayer;
-    for (TLabelBox* box : FForm.KeyBoxes) {
+    for (TLabelBox* box : *FPlaces.KeyBoxes) {
         if (const TKBKey* key = FService.KeyAtPosition(layer, box->Index())) {
             DrawKeyBox(key, box, true, false);
         } else {
@@ -206,7 +207,7 @@ void TLayoutEditor::RedrawKeyboard()
             box->setAccessibleName(KeyBoxHint);
         }
     }
-    FForm.imgKeyboardBack->update();
+    FPlaces.KeyboardPicture->update();
     UpdateSelectionControls();
     UpdateActionLabels();
     if (FMacroEditor)
@@ -221,14 +222,14 @@ void TLayoutEditor::SelectLayer(int layer)
         layer = current ? current->LayerIndex : 0;
     } else {
         FService.CurrentLayer = FService.LayerByIndex(layer);
-        if (FForm.CurrentTab == 0)
+        if (FHost.ShownTab() == 0)
             RedrawKeyboard();
         emit LayerSelected(layer);
     }
     FSettingLayerSwitch = true;
     {
-        const QSignalBlocker blocker(FForm.swLayerSwitch);
-        FForm.swLayerSwitch->setChecked(layer == 0);
+        const QSignalBlocker blocker(FPlaces.LayerSwitch);
+        FPlaces.LayerSwitch->setChecked(layer == 0);
     }
     FSettingLayerSwitch = false;
 }
@@ -258,9 +259,9 @@ void TLayoutEditor::Deselect()
 void TLayoutEditor::UpdateSelectionControls()
 {
     const bool selected = KeySelected();
-    FForm.btnDone->setEnabled(selected);
-    FForm.btnCancel->setEnabled(selected);
-    FForm.btnResetKey->setEnabled(selected);
+    FPlaces.Done->setEnabled(selected);
+    FPlaces.Cancel->setEnabled(selected);
+    FPlaces.ResetKey->setEnabled(selected);
 }
 
 void TLayoutEditor::SelectKey(TLabelBox* box)
@@ -269,7 +270,7 @@ void TLayoutEditor::SelectKey(TLabelBox* box)
         return;
     TLabelBox* previous = FSelectedBox;
     Deselect();
-    if (box && box != previous && FForm.CurrentTab == 0) {
+    if (box && box != previous && FHost.ShownTab() == 0) {
         TKBKey* key = FService.KeyAtPosition(FService.CurrentLayer, box->Index());
         if (key && key->Programmable) {
             FSelectedKey = key;
@@ -314,7 +315,7 @@ void TLayoutEditor::RemapLayerKey(TKBKey* key, int code)
 void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers)
 {
     Q_UNUSED(modifierState); // a remap takes the key alone
-    if (FForm.CurrentTab != 0 || !KeySelected())
+    if (FHost.ShownTab() != 0 || !KeySelected())
         return;
     if (toMacro && MacroEditorOpen()) {
         FMacroEditor->HandleCapturedKey(code, modifierState);
@@ -327,7 +328,7 @@ void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bo
     if (current && current->Code == code)
         return;
     FKeyChangePending = true;
-    FForm.Document()->MarkPending(true, false);
+    FHost.EditedDocument()->MarkPending(true, false);
     RemapLayerKey(FSelectedKey, code);
     if (bothLayers) {
         const TKBLayer* current = FService.CurrentLayer;
@@ -357,11 +358,11 @@ bool TLayoutEditor::AcceptKeyChange()
     FKeyChangePending = false;
     SetMacroModified(false);
     key->HasMacros = key->MacroCount() > 0;
-    FForm.Document()->TakeStep(
+    FHost.EditedDocument()->TakeStep(
         KeyStepName(FService, key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)), 0,
         ShownLayerIndex(FService));
     Deselect();
-    FForm.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
     return true;
 }
 
@@ -382,8 +383,8 @@ void TLayoutEditor::btnCancelClick()
     if (FOtherLayerKey && FOtherLayerBackup)
         TKBKey::Assign(FOtherLayerKey, FOtherLayerBackup.get(), 1);
     Deselect();
-    FForm.Document()->SettlePending();
-    FForm.UpdateMacroInfo();
+    FHost.EditedDocument()->SettlePending();
+    FHost.MacroInfoChanged();
 }
 
 void TLayoutEditor::btnResetKeyClick()
@@ -412,12 +413,13 @@ void TLayoutEditor::btnResetKeyClick()
     if (yes && KeySelected() && FSelectedKey == key) {
         CancelMacroEditing();
         key->ClearAssignment();
-        FForm.Document()->TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
-                                       StepLayerName(ShownLayerIndex(FService)) + QStringLiteral(" layer"),
-                                   0, ShownLayerIndex(FService));
+        FHost.EditedDocument()->TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
+                                             StepLayerName(ShownLayerIndex(FService)) +
+                                             QStringLiteral(" layer"),
+                                         0, ShownLayerIndex(FService));
         Deselect();
     }
-    FForm.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
 }
 
 bool TLayoutEditor::FinishMacroEditing(bool allowApply)
@@ -462,9 +464,9 @@ void TLayoutEditor::AssignTapAndHold()
     if (!quillmap::AssignTapAndHold(FService, FFiles, FSelectedKey))
         return;
     FKeyChangePending = true;
-    FForm.Document()->MarkPending(true, false);
+    FHost.EditedDocument()->MarkPending(true, false);
     DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
-    FForm.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
 }
 
 } // namespace quillmap

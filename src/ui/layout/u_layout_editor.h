@@ -15,18 +15,46 @@ namespace quillmap {
 class TActionPanel;
 class TBaseKeyService;
 class TFileService;
-class TFormMain;
 class TKBKey;
 class TLabelBox;
 class TMacroEditor;
+class TPictureButton;
+class TProfileDocument;
+class TToggleSwitch;
 struct TMenuAction;
+
+// What the layout editor asks of the window that holds it.
+class TLayoutEditorHost {
+public:
+    virtual ~TLayoutEditorHost() = default;
+    // 0 while the Layout tab is shown.
+    virtual int ShownTab() const = 0;
+    // Where committed changes become undoable steps.
+    virtual TProfileDocument* EditedDocument() const = 0;
+    // The macro count or size changed.
+    virtual void MacroInfoChanged() = 0;
+};
+
+// The window's controls the layout editor works on; they outlive it.
+struct TLayoutEditorPlaces {
+    const QVector<TLabelBox*>* KeyBoxes = nullptr; // the window's key boxes, filled as it builds
+    QWidget* KeyboardPicture = nullptr;            // imgKeyboardBack: repainted after a redraw
+    TToggleSwitch* LayerSwitch = nullptr;          // swLayerSwitch: follows the shown layer
+    QWidget* Window = nullptr;                     // the main window: the editor's parent
+    QWidget* ActionParent = nullptr;               // pnlLayout: holds the action panel
+    QWidget* KeyboardLayout = nullptr;             // imgKeyboardLayout: clicked to leave a key
+    TPictureButton* Done = nullptr;                // btnDone, btnCancel and btnResetKey: enabled
+    TPictureButton* Cancel = nullptr;              // while a key is selected
+    TPictureButton* ResetKey = nullptr;
+};
 
 // The layout editor: selecting a key on the keyboard picture, remapping it by a captured key,
 // Done, Cancel and Reset Key, the layer switch and the action panel of the Layout tab.
 class TLayoutEditor : public QObject {
     Q_OBJECT
 public:
-    TLayoutEditor(TFormMain& form, TBaseKeyService& service, TFileService& files);
+    TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces& places, TBaseKeyService& service,
+                  TFileService& files);
     ~TLayoutEditor() override;
 
     // Key boxes and the keyboard.
@@ -102,7 +130,8 @@ private:
     void HoverEntry(TMenuAction* action);
     void LeaveEntry(TMenuAction* action);
 
-    TFormMain& FForm;
+    TLayoutEditorHost& FHost;
+    TLayoutEditorPlaces FPlaces;
     TBaseKeyService& FService;
     TFileService& FFiles;
     TActionPanel* FActionPanel = nullptr;

@@ -5,15 +5,15 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_profile_list.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/layout/u_action_tables.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_profile_list.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
-#include "ui/windows/u_form_timingdelays.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QListWidgetItem>
 #include <QRadioButton>

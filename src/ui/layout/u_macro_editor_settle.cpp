@@ -5,8 +5,8 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
-#include "ui/main/u_base_form.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_base_form.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_slider.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "formats/u_base_key_service.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
 
 #include <QApplication>
 #include <QPointer>

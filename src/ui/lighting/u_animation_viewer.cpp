@@ -1,6 +1,6 @@
 #include "ui/lighting/u_animation_viewer.h"
 
-#include "ui/main/u_key_box_layout.h"
+#include "ui/common/u_key_box_layout.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>

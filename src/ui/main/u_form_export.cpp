@@ -3,8 +3,8 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
-#include "ui/main/u_file_dialogs.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 
 #include <QCheckBox>

@@ -7,18 +7,18 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/common/u_base_form.h"
+#include "ui/common/u_key_box_layout.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_main_pictures.h"
+#include "ui/common/u_profile_list.h"
 #include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/layout/u_macro_editor_link.h"
-#include "ui/main/u_base_form.h"
 #include "ui/main/u_first_paint.h"
-#include "ui/main/u_key_box_layout.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_keyboard_picture.h"
-#include "ui/main/u_main_pictures.h"
-#include "ui/main/u_profile_list.h"
+#include "ui/main/u_macro_editor_link.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_plain_look.h"
@@ -187,7 +187,17 @@ TFormMain::TFormMain(QWidget* parent)
     CheckVDriveTmr = new QTimer(this);
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
-    LayoutEditor = new TLayoutEditor(*this, *FKeyService, *FFileService);
+    TLayoutEditorPlaces places;
+    places.KeyBoxes = &KeyBoxes;
+    places.Window = this;
+    places.ActionParent = pnlLayout;
+    places.KeyboardLayout = imgKeyboardLayout;
+    places.KeyboardPicture = imgKeyboardBack;
+    places.LayerSwitch = swLayerSwitch;
+    places.Done = btnDone;
+    places.Cancel = btnCancel;
+    places.ResetKey = btnResetKey;
+    LayoutEditor = new TLayoutEditor(*this, places, *FKeyService, *FFileService);
     LayoutEditor->SetMacroEditorSource([this] { return MacroEditor.Get(); });
     PlaceMacroCounter();
     ActionMenus = InstallActionMenus(*this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/u_main_pictures.h"
+#include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_on_demand.h"
 
 #include <QPixmap>
@@ -23,16 +25,12 @@ class TKeyHook;
 class TKeyboardPicture;
 class TWindowScaler;
 class TLabelBox;
-class TLayoutEditor;
 class TMacroEditor;
 class TPictureButton;
 class TProfileDocument;
 class TProfileList;
 class TToggleSwitch;
 class TWindowButton;
-
-// Pictures in pairs: normal at 2k, highlighted at 2k + 1.
-using TImageList = QVector<QPixmap>;
 
 // A picture button with the pair of pictures it shows from an image list.
 struct THoveredObj {
@@ -46,7 +44,7 @@ struct THoveredObj {
 QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area);
 
 // The program's only main window: one profile at a time, its layout and its lighting.
-class TFormMain : public QWidget {
+class TFormMain : public QWidget, public TLayoutEditorHost {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget* parent = nullptr);
@@ -117,13 +115,16 @@ public:
     void lbProfileClick(int row);
     void TopMenuClick(int tab);
     void imgBackgroundClick();
-    static constexpr QSize DesignSize() { return {1550, 850}; }
+    static constexpr QSize DesignSize() { return MainWindowDesignSize; }
     // Sizes the window for a work area: scaled to fit it, or, maximised, to fill it.
     void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
     // The profile being edited: its changed flags and its history (u_form_main_history.cpp).
     TProfileDocument* Document() const { return FDocument; }
+    int ShownTab() const override { return CurrentTab; }
+    TProfileDocument* EditedDocument() const override { return FDocument; }
+    void MacroInfoChanged() override { UpdateMacroInfo(); }
     void btnUndoClick();
     void btnRedoClick();
     void btnRevertClick();

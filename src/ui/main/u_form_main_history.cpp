@@ -8,8 +8,8 @@
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_history.h"
-#include "ui/main/u_main_pictures.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_main_pictures.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_history.h"
 

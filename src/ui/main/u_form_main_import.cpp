@@ -5,11 +5,11 @@
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_layout_editor.h"
-#include "ui/main/u_file_dialogs.h"
 #include "ui/main/u_form_export.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
 
 #include <QFileInfo>
 

@@ -9,7 +9,7 @@
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
 #include "session/u_web_addresses.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/windows/u_form_troubleshoot.h"
 
 #include <QLabel>

@@ -7,11 +7,11 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/common/u_main_pictures.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
-#include "ui/main/u_main_pictures.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 
 namespace quillmap {

@@ -1,8 +1,8 @@
 // The frameless main window's own title bar: moving, minimising, maximising and closing.
 #include "ui/main/u_form_main.h"
 
+#include "ui/common/u_user_dialog.h"
 #include "ui/lighting/u_effect_editor.h"
-#include "ui/main/u_user_dialog.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"
 

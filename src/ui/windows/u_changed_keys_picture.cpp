@@ -1,7 +1,7 @@
 #include "ui/windows/u_changed_keys_picture.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_key_box_layout.h"
+#include "ui/common/u_key_box_layout.h"
 
 #include <QPainter>
 

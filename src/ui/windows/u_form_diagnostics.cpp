@@ -4,10 +4,10 @@
 #include "platform/u_web_page.h"
 #include "session/u_diagnostics.h"
 #include "session/u_web_addresses.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

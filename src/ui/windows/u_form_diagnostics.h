@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/u_base_form.h"
+#include "ui/common/u_base_form.h"
 
 #include <functional>
 

@@ -6,10 +6,10 @@
 #include "session/u_file_service.h"
 #include "session/u_version_reply.h"
 #include "session/u_web_addresses.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_result_panel.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "ui/windows/u_form_history.h"
 
-#include "ui/main/u_key_hook.h"
+#include "ui/common/u_key_hook.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_changed_keys_picture.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "formats/u_profile_diff.h"
 #include "session/u_history.h"
-#include "ui/main/u_base_form.h"
+#include "ui/common/u_base_form.h"
 
 #include <QStringList>
 #include <QVector>

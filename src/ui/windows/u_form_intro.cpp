@@ -4,12 +4,12 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_form_firmware.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -3,13 +3,13 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_main_pictures.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_main_pictures.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_toggle_switch.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QCheckBox>
 #include <QEvent>

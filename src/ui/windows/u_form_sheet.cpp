@@ -2,12 +2,12 @@
 
 #include "render/u_sheet_renderer.h"
 #include "session/u_const.h"
-#include "ui/main/u_dark_look.h"
-#include "ui/main/u_file_dialogs.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_dark_look.h"
+#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/u_sheet_export.h"
-#include "ui/main/u_base_form.h"
+#include "ui/common/u_base_form.h"
 
 #include <QImage>
 #include <QWidget>

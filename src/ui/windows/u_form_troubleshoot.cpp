@@ -3,9 +3,9 @@
 #include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/main/u_key_hook.h"
+#include "ui/common/u_key_hook.h"
 
 #include "formats/u_base_key_service.h"
 #include "platform/u_key_capture.h"

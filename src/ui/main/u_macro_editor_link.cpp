@@ -1,13 +1,13 @@
-#include "ui/layout/u_macro_editor_link.h"
+#include "ui/main/u_macro_editor_link.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_keyboard_picture.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_main.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_keyboard_picture.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QLabel>

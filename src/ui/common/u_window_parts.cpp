@@ -1,8 +1,8 @@
-#include "ui/windows/u_window_parts.h"
+#include "ui/common/u_window_parts.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_key_hook.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_key_hook.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
 
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "ui/main/u_dark_look.h"
+#include "ui/common/u_dark_look.h"
 
 #include "session/u_const.h"
 

@@ -1,7 +1,7 @@
-#include "ui/main/u_base_form.h"
+#include "ui/common/u_base_form.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_dark_look.h"
+#include "ui/common/u_dark_look.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"

@@ -1,10 +1,17 @@
 #pragma once
 
-#include "ui/main/u_form_main.h"
-
+#include <QPixmap>
+#include <QSize>
 #include <QStringList>
+#include <QVector>
 
 namespace quillmap {
+
+// Pictures in pairs: normal at 2k, highlighted at 2k + 1.
+using TImageList = QVector<QPixmap>;
+
+// The main window's size at scale 1; the pictures are drawn for the largest scale it takes.
+inline constexpr QSize MainWindowDesignSize{1550, 850};
 
 inline constexpr int ProfilePictureCount = 10;
 inline constexpr int ProfilePictureWidth = 196;

@@ -1,4 +1,4 @@
-#include "ui/main/u_profile_list.h"
+#include "ui/common/u_profile_list.h"
 
 #include "session/u_const.h"
 #include "ui/widgets/u_plain_look.h"

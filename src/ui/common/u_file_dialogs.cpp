@@ -1,6 +1,6 @@
-#include "ui/main/u_file_dialogs.h"
+#include "ui/common/u_file_dialogs.h"
 
-#include "ui/main/u_dark_look.h"
+#include "ui/common/u_dark_look.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,12 +1,12 @@
-#include "ui/windows/u_form_tapandhold.h"
+#include "ui/layout/u_form_tapandhold.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
+#include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_form_timingdelays.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

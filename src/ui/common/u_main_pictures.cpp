@@ -1,4 +1,4 @@
-#include "ui/main/u_main_pictures.h"
+#include "ui/common/u_main_pictures.h"
 
 #include "session/u_const.h"
 #include "ui/widgets/u_picture_button.h"
@@ -19,8 +19,7 @@ qreal PictureResolution()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 1.0;
-    const double largest =
-        ChooseWindowScale(TFormMain::DesignSize(), screen->availableGeometry().size(), true);
+    const double largest = ChooseWindowScale(MainWindowDesignSize, screen->availableGeometry().size(), true);
     return screen->devicePixelRatio() * std::max(1.0, largest);
 }
 

@@ -1,7 +1,7 @@
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_key_hook.h"
+#include "ui/common/u_key_hook.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_window_scale.h"
 

@@ -1,9 +1,9 @@
-#include "ui/windows/u_form_timingdelays.h"
+#include "ui/layout/u_form_timingdelays.h"
 
 #include "session/u_const.h"
-#include "ui/main/u_user_dialog.h"
+#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
-#include "ui/windows/u_window_parts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
