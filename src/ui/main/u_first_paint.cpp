@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +31,10 @@ long PeakResidentKib()
 
 void ReportAndEnd()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long nanoseconds = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    // steady_clock reads CLOCK_MONOTONIC, which the benchmark compares across processes.
+    const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count();
     std::printf("first_paint_ns=%lld peak_kib=%ld\n", nanoseconds, PeakResidentKib());
     std::fflush(stdout);
     _exit(0);
