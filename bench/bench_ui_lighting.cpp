@@ -42,7 +42,7 @@ void BM_RefreshLightingKeys(benchmark::State& state)
     TBaseKeyService& service = *form.KeyService();
     editor.SelectEffect(E::Marlowind);
     editor.Player()->StopTimers();
-    const QRect area = form.imgKeyboardBack->geometry();
+    const QRect area = KeyboardArea(form);
     QCoreApplication::processEvents();
     int round = 0;
     for (auto _ : state) {

@@ -36,6 +36,12 @@ inline TFormMain& DemoForm(int tab)
     return *form;
 }
 
+// Where the keyboard picture lies in the window: the area a redraw of the keys repaints.
+inline QRect KeyboardArea(const TFormMain& form)
+{
+    return form.findChild<QWidget*>(QStringLiteral("imgKeyboardBack"))->geometry();
+}
+
 // Runs the benchmarks of the program under an offscreen application; the window goes before
 // the application object does.
 inline int RunWidgetBenchmarks(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include "formats/u_token_index.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
+#include "model/u_lighting_effect.h"
 #include "session/u_const.h"
 
 #include <QHash>
@@ -33,7 +34,7 @@ struct TMacroItemText {
 
 // The lighting settings of one layer.
 struct TLayerLighting {
-    int Effect = 14;
+    int Effect = LightingEffect::Disable;
     int MonoColour = 65280;
     int ReactiveColour = 65280;
     int ReactiveBase = 0;
@@ -49,6 +50,11 @@ struct TLayerLighting {
     int Speed = 5;
     int Direction = 1;
 };
+
+using TLightingField = int TLayerLighting::*;
+// The effect's own colour and its base colour in a layer's settings; null where it has none.
+TLightingField EffectColourField(int effect);
+TLightingField EffectBaseField(int effect);
 
 // Converts between the key model and the profile files; holds the profile's lighting settings.
 class TBaseKeyService {

@@ -4,22 +4,7 @@ namespace quillmap {
 
 namespace {
 
-enum : int {
-    EffectMarlowind = 1,
-    EffectMonochrome = 2,
-    EffectBreathe = 3,
-    EffectSpectrum = 4,
-    EffectWave = 5,
-    EffectReactive = 6,
-    EffectStarlight = 7,
-    EffectRebound = 8,
-    EffectRipple = 9,
-    EffectLoop = 10,
-    EffectPulse = 11,
-    EffectRain = 12,
-    EffectPitchBlack = 13,
-    EffectDisable = 14,
-};
+using E = LightingEffect;
 
 constexpr int GreenColour = 65280;
 
@@ -34,17 +19,17 @@ struct TEffectKeyword {
 
 // The reader tries these in this order once the single-line "[mono]" case is ruled out.
 const TEffectKeyword EffectKeywords[] = {
-    {EffectBreathe, QLatin1String("[breathe]")},
-    {EffectSpectrum, QLatin1String("[spectrum]")},
-    {EffectWave, QLatin1String("[wave]")},
-    {EffectReactive, QLatin1String("[reactive]")},
-    {EffectStarlight, QLatin1String("[star]")},
-    {EffectRebound, QLatin1String("[rebound]")},
-    {EffectRipple, QLatin1String("[ripple]")},
-    {EffectLoop, QLatin1String("[loop]")},
-    {EffectPulse, QLatin1String("[pulse]")},
-    {EffectRain, QLatin1String("[rain]")},
-    {EffectPitchBlack, BlackKeyword},
+    {E::Breathe, QLatin1String("[breathe]")},
+    {E::Spectrum, QLatin1String("[spectrum]")},
+    {E::Wave, QLatin1String("[wave]")},
+    {E::Reactive, QLatin1String("[reactive]")},
+    {E::Starlight, QLatin1String("[star]")},
+    {E::Rebound, QLatin1String("[rebound]")},
+    {E::Ripple, QLatin1String("[ripple]")},
+    {E::Loop, QLatin1String("[loop]")},
+    {E::Pulse, QLatin1String("[pulse]")},
+    {E::Rain, QLatin1String("[rain]")},
+    {E::PitchBlack, BlackKeyword},
 };
 
 // The Fn layer's default key differs from the top layer's at eight positions; lighting lines
@@ -57,73 +42,9 @@ const TFnKeyPair FnKeyPairs[] = {
     {45, 19}, {145, 46}, {173, 112}, {174, 113}, {175, 114}, {179, 115}, {177, 116}, {176, 117},
 };
 
-bool HasBaseLine(int effect)
-{
-    return effect == EffectReactive || effect == EffectStarlight || effect == EffectRebound ||
-           effect == EffectLoop || effect == EffectRain;
-}
-
-bool HasKeyLines(int effect)
-{
-    return effect == EffectMarlowind || effect == EffectBreathe;
-}
-
-bool HasSpeed(int effect)
-{
-    return effect >= EffectBreathe && effect <= EffectRain;
-}
-
-bool HasDirection(int effect)
-{
-    return effect == EffectWave || effect == EffectRebound || effect == EffectLoop;
-}
-
-using TLightingField = int TLayerLighting::*;
-
-// The effect's own colour and its base colour; null where the effect has none.
-TLightingField EffectColourField(int effect)
-{
-    switch (effect) {
-    case EffectMonochrome:
-        return &TLayerLighting::MonoColour;
-    case EffectReactive:
-        return &TLayerLighting::ReactiveColour;
-    case EffectStarlight:
-        return &TLayerLighting::StarColour;
-    case EffectRebound:
-        return &TLayerLighting::ReboundColour;
-    case EffectRipple:
-        return &TLayerLighting::RippleColour;
-    case EffectLoop:
-        return &TLayerLighting::LoopColour;
-    case EffectRain:
-        return &TLayerLighting::RainColour;
-    default:
-        return nullptr;
-    }
-}
-
-TLightingField EffectBaseField(int effect)
-{
-    switch (effect) {
-    case EffectReactive:
-        return &TLayerLighting::ReactiveBase;
-    case EffectStarlight:
-        return &TLayerLighting::StarBase;
-    case EffectRebound:
-        return &TLayerLighting::ReboundBase;
-    case EffectLoop:
-        return &TLayerLighting::LoopBase;
-    case EffectRain:
-        return &TLayerLighting::RainBase;
-    default:
-        return nullptr;
-    }
-}
-
 QLatin1String EffectKeyword(int effect)
 {
-    if (effect == EffectMonochrome)
+    if (effect == E::Monochrome)
         return MonoKeyword;
     for (const TEffectKeyword& entry : EffectKeywords) {
         if (entry.Effect == effect)
@@ -135,19 +56,19 @@ QLatin1String EffectKeyword(int effect)
 int SelectEffect(const QString& first, qsizetype lineCount)
 {
     if (lineCount == 1 && first.contains(MonoKeyword))
-        return EffectMonochrome;
+        return E::Monochrome;
     for (const TEffectKeyword& entry : EffectKeywords) {
         if (first.contains(entry.Keyword))
             return entry.Effect;
     }
-    return first.isEmpty() ? EffectDisable : EffectMarlowind;
+    return first.isEmpty() ? E::Disable : E::Marlowind;
 }
 
 qsizetype LinesToExamine(int effect, qsizetype lineCount)
 {
-    if (HasKeyLines(effect) || effect == EffectDisable)
+    if (IsKeyColourEffect(effect) || effect == E::Disable)
         return lineCount;
-    return qMin<qsizetype>(lineCount, HasBaseLine(effect) ? 2 : 1);
+    return qMin<qsizetype>(lineCount, IsFrameEffect(effect) ? 2 : 1);
 }
 
 // Reads a colour and drops its three tokens from text, as the readers of the later values expect.
@@ -202,7 +123,7 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
         const TLightingLine& line = lines[i];
         if (line.Text.isEmpty())
             continue;
-        if (i >= examined || effect == EffectDisable) {
+        if (i >= examined || effect == E::Disable) {
             Report(line, skipped);
             continue;
         }
@@ -211,16 +132,16 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
         const qsizetype separator = text.indexOf(u'>');
         if (separator < 0 || !text.startsWith(u'[')) {
             // An effect line chose its effect even so; only its settings are lost ("[black]" has none).
-            if (i > 0 || effect == EffectMarlowind)
+            if (i > 0 || effect == E::Marlowind)
                 Report(line, skipped);
-            else if (effect != EffectPitchBlack)
+            else if (effect != E::PitchBlack)
                 Report(line, QStringLiteral("settings not read"));
             continue;
         }
         const QStringView left = text.left(separator);
         const QStringView rightSide = text.mid(separator + 1);
 
-        if (effect == EffectMarlowind || (effect == EffectBreathe && i >= 1)) {
+        if (effect == E::Marlowind || (effect == E::Breathe && i >= 1)) {
             ReadKeyLine(layerIndex, line, text, left, rightSide);
             continue;
         }
@@ -235,12 +156,12 @@ void TLightingReader::ReadLayer(int layerIndex, const QVector<TLightingLine>& li
         QString right = rightSide.toString();
         if (const TLightingField colour = EffectColourField(effect))
             lighting.*colour = ReadColour(right, GreenColour);
-        if (HasSpeed(effect))
+        if (EffectHasSpeed(effect))
             lighting.Speed = ReadSpeedToken(right);
-        if (HasDirection(effect)) {
+        if (EffectHasDirection(effect)) {
             const int direction = ReadDirectionToken(right);
             // Rebound runs only horizontally (left) or vertically (up).
-            lighting.Direction = effect == EffectRebound && direction != 1 && direction != 2 ? 1 : direction;
+            lighting.Direction = effect == E::Rebound && direction != 1 && direction != 2 ? 1 : direction;
         }
     }
 }
@@ -268,6 +189,46 @@ void TLightingReader::ReadKeyLine(int layerIndex, const TLightingLine& line, QSt
 }
 
 } // namespace
+
+TLightingField EffectColourField(int effect)
+{
+    switch (effect) {
+    case E::Monochrome:
+        return &TLayerLighting::MonoColour;
+    case E::Reactive:
+        return &TLayerLighting::ReactiveColour;
+    case E::Starlight:
+        return &TLayerLighting::StarColour;
+    case E::Rebound:
+        return &TLayerLighting::ReboundColour;
+    case E::Ripple:
+        return &TLayerLighting::RippleColour;
+    case E::Loop:
+        return &TLayerLighting::LoopColour;
+    case E::Rain:
+        return &TLayerLighting::RainColour;
+    default:
+        return nullptr;
+    }
+}
+
+TLightingField EffectBaseField(int effect)
+{
+    switch (effect) {
+    case E::Reactive:
+        return &TLayerLighting::ReactiveBase;
+    case E::Starlight:
+        return &TLayerLighting::StarBase;
+    case E::Rebound:
+        return &TLayerLighting::ReboundBase;
+    case E::Loop:
+        return &TLayerLighting::LoopBase;
+    case E::Rain:
+        return &TLayerLighting::RainBase;
+    default:
+        return nullptr;
+    }
+}
 
 void TBaseKeyService::ResetLighting()
 {
@@ -309,7 +270,7 @@ QStringList TBaseKeyService::BuildLightingLines() const
         const int effect = lighting.Effect;
         const QString prefix = layerIndex == 1 ? QString(FnPrefix) : QString();
 
-        if (effect == EffectPitchBlack) {
+        if (effect == E::PitchBlack) {
             lines.append(prefix + BlackKeyword);
             continue;
         }
@@ -318,15 +279,15 @@ QStringList TBaseKeyService::BuildLightingLines() const
             QString line = prefix + keyword + u'>';
             if (const TLightingField colour = EffectColourField(effect))
                 line += ColourToText(lighting.*colour, true);
-            if (HasSpeed(effect))
+            if (EffectHasSpeed(effect))
                 line += SpeedToText(lighting.Speed);
-            if (HasDirection(effect))
+            if (EffectHasDirection(effect))
                 line += DirectionToText(lighting.Direction);
             lines.append(line);
             if (const TLightingField base = EffectBaseField(effect))
                 lines.append(prefix + MonoKeyword + u'>' + ColourToText(lighting.*base, true));
         }
-        if (!HasKeyLines(effect))
+        if (!IsKeyColourEffect(effect))
             continue;
 
         bool anyKeyLine = false;
@@ -345,7 +306,7 @@ QStringList TBaseKeyService::BuildLightingLines() const
             }
         }
         // A Breathe layer without key colours keeps every key black.
-        if (effect == EffectBreathe && !anyKeyLine)
+        if (effect == E::Breathe && !anyKeyLine)
             lines.append(prefix + MonoKeyword + QLatin1String(">[0][0][0]"));
     }
     return lines;

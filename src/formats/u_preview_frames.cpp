@@ -1,5 +1,7 @@
 #include "formats/u_preview_frames.h"
 
+#include "model/u_lighting_effect.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -139,17 +141,17 @@ const TGif* PreviewAnimation(int index)
 const TGif* PreviewAnimationFor(int effect, int direction)
 {
     switch (effect) {
-    case 12: // Rain
+    case LightingEffect::Rain:
         return PreviewAnimation(0);
-    case 6: // Reactive
+    case LightingEffect::Reactive:
         return PreviewAnimation(1);
-    case 7: // Starlight
+    case LightingEffect::Starlight:
         return PreviewAnimation(8);
-    case 10: { // Loop
+    case LightingEffect::Loop: {
         constexpr int byDirection[] = {2, 4, 3, 5};
         return direction >= 0 && direction <= 3 ? PreviewAnimation(byDirection[direction]) : nullptr;
     }
-    case 8: // Rebound
+    case LightingEffect::Rebound:
         return PreviewAnimation(direction == 2 ? 7 : 6);
     default:
         return nullptr;

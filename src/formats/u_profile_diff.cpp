@@ -4,7 +4,6 @@
 #include "formats/u_keyboard_layout.h"
 
 #include <algorithm>
-#include <array>
 
 namespace quillmap {
 
@@ -121,71 +120,6 @@ void DiffKey(const TBaseKeyService& before, const TKBKey& a, const TBaseKeyServi
 
 // ---- Lighting
 
-enum : int { EffectMarlowind = 1, EffectMonochrome = 2, EffectBreathe = 3, EffectRain = 12 };
-
-QString EffectName(int effect)
-{
-    static const char* const names[] = {"Marlowind", "Monochrome", "Breathe",     "Spectrum", "Wave",
-                                        "Reactive",  "Starlight",  "Rebound",     "Ripple",   "Loop",
-                                        "Pulse",     "Rain",       "Pitch Black", "Disable"};
-    return effect >= 1 && effect <= 14 ? QString::fromLatin1(names[effect - 1]) : QStringLiteral("None");
-}
-
-using TLightingField = int TLayerLighting::*;
-
-TLightingField ColourField(int effect)
-{
-    static const std::array<TLightingField, 13> fields{
-        nullptr,
-        nullptr,
-        &TLayerLighting::MonoColour,
-        nullptr,
-        nullptr,
-        nullptr,
-        &TLayerLighting::ReactiveColour,
-        &TLayerLighting::StarColour,
-        &TLayerLighting::ReboundColour,
-        &TLayerLighting::RippleColour,
-        &TLayerLighting::LoopColour,
-        nullptr,
-        &TLayerLighting::RainColour,
-    };
-    return effect >= 0 && effect < int(fields.size()) ? fields[size_t(effect)] : nullptr;
-}
-
-TLightingField BaseField(int effect)
-{
-    switch (effect) {
-    case 6:
-        return &TLayerLighting::ReactiveBase;
-    case 7:
-        return &TLayerLighting::StarBase;
-    case 8:
-        return &TLayerLighting::ReboundBase;
-    case 10:
-        return &TLayerLighting::LoopBase;
-    case 12:
-        return &TLayerLighting::RainBase;
-    default:
-        return nullptr;
-    }
-}
-
-bool HasSpeed(int effect)
-{
-    return effect >= EffectBreathe && effect <= EffectRain;
-}
-
-bool HasDirection(int effect)
-{
-    return effect == 5 || effect == 8 || effect == 10;
-}
-
-bool HasKeyColours(int effect)
-{
-    return effect == EffectMarlowind || effect == EffectBreathe;
-}
-
 QString ColourName(int colour)
 {
     if (colour == NoColour)
@@ -195,12 +129,6 @@ QString ColourName(int colour)
         .arg((colour >> 8) & 255, 2, 16, QLatin1Char('0'))
         .arg((colour >> 16) & 255, 2, 16, QLatin1Char('0'))
         .toUpper();
-}
-
-QString DirectionName(int direction)
-{
-    // The name DirectionToText writes, without its brackets.
-    return DirectionToText(direction).mid(4).chopped(1);
 }
 
 // The settings of a layer the file keeps for its effect, by name; empty where the effect has none.
@@ -214,13 +142,13 @@ struct TLayerSettings {
 TLayerSettings SettingsOf(const TLayerLighting& l)
 {
     TLayerSettings s;
-    if (const TLightingField field = ColourField(l.Effect))
+    if (const TLightingField field = EffectColourField(l.Effect))
         s.Colour = ColourName(l.*field);
-    if (const TLightingField field = BaseField(l.Effect))
+    if (const TLightingField field = EffectBaseField(l.Effect))
         s.Base = ColourName(l.*field);
-    if (HasSpeed(l.Effect))
+    if (EffectHasSpeed(l.Effect))
         s.Speed = QString::number(l.Speed);
-    if (HasDirection(l.Effect))
+    if (EffectHasDirection(l.Effect))
         s.Direction = DirectionName(l.Direction);
     return s;
 }
@@ -232,7 +160,8 @@ void DiffLayerLighting(const TBaseKeyService& before, const TBaseKeyService& aft
     const TLayerLighting& b = after.Lighting[layer];
     const QString where = LayerTitle(layer) + QStringLiteral(": ");
     if (a.Effect != b.Effect) {
-        const QString change = QStringLiteral("effect ") + Arrow(EffectName(a.Effect), EffectName(b.Effect));
+        const QString change =
+            QStringLiteral("effect ") + Arrow(LightingEffectName(a.Effect), LightingEffectName(b.Effect));
         diff.Changes.append({layer, -1, where + change});
         diff.Effects << (layer == 1 ? QStringLiteral("Fn ") : QString()) + change;
     }
@@ -250,13 +179,13 @@ void DiffLayerLighting(const TBaseKeyService& before, const TBaseKeyService& aft
     setting("speed", x.Speed, y.Speed);
     setting("direction", x.Direction, y.Direction);
 
-    if (!HasKeyColours(b.Effect))
+    if (!IsKeyColourEffect(b.Effect))
         return;
     const TKBLayer* layerA = before.LayerByIndex(layer);
     const TKBLayer* layerB = after.LayerByIndex(layer);
     if (!layerB)
         return;
-    const bool hadKeyColours = HasKeyColours(a.Effect) && layerA;
+    const bool hadKeyColours = IsKeyColourEffect(a.Effect) && layerA;
     for (int k = 0; k < layerB->Keys.Count(); ++k) {
         const TKBKey* keyB = layerB->Keys.Items(k);
         if (!keyB->DefaultKey)

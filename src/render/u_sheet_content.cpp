@@ -49,40 +49,36 @@ int HueColour(const QRect& place)
     return static_cast<int>(QColor::fromHsvF(share * 0.83, 0.9, 1.0).rgb() & 0xFFFFFF);
 }
 
-QString DirectionName(int direction)
-{
-    return DirectionToText(direction).mid(4).chopped(1);
-}
-
 // A still picture of the effect: its colours where the preview would show them most of the time.
 int LightColourOf(const TLayerLighting& l, const TKBKey* key, const QRect& place)
 {
     const int p = key->Position;
+    using E = LightingEffect;
     switch (l.Effect) {
-    case 1:
-    case 3:
+    case E::Marlowind:
+    case E::Breathe:
         return RgbOf(key->KeyColour);
-    case 2:
+    case E::Monochrome:
         return RgbOf(l.MonoColour);
-    case 4:
-    case 5:
-    case 11:
+    case E::Spectrum:
+    case E::Wave:
+    case E::Pulse:
         return HueColour(place);
-    case 6:
+    case E::Reactive:
         return RgbOf(p % 5 == 2 ? l.ReactiveColour : l.ReactiveBase);
-    case 7:
+    case E::Starlight:
         return RgbOf(p % 6 == 1 ? l.StarColour : l.StarBase);
-    case 8:
+    case E::Rebound:
         return RgbOf(place.top() == 360 ? l.ReboundColour : l.ReboundBase);
-    case 9: {
+    case E::Ripple: {
         const QPoint d = place.center() - QPoint(940, 400);
         return d.manhattanLength() < 260 && d.manhattanLength() > 120 ? RgbOf(l.RippleColour) : -1;
     }
-    case 10:
+    case E::Loop:
         return RgbOf(place.left() >= 700 && place.left() < 900 ? l.LoopColour : l.LoopBase);
-    case 12:
+    case E::Rain:
         return RgbOf(p % 4 == 0 ? l.RainColour : l.RainBase);
-    case 13:
+    case E::PitchBlack:
         return 0;
     default:
         return -1;
@@ -92,9 +88,9 @@ int LightColourOf(const TLayerLighting& l, const TKBKey* key, const QRect& place
 QString EffectText(const TLayerLighting& l)
 {
     QString text = LightingEffectName(l.Effect);
-    if (l.Effect >= 3 && l.Effect <= 12)
+    if (EffectHasSpeed(l.Effect))
         text += QStringLiteral(", speed %1").arg(l.Speed >= 1 && l.Speed <= 9 ? l.Speed : 5);
-    if (l.Effect == 5 || l.Effect == 8 || l.Effect == 10)
+    if (EffectHasDirection(l.Effect))
         text += QStringLiteral(", ") + DirectionName(l.Direction);
     return text;
 }
@@ -130,16 +126,6 @@ TSheetKey KeyOf(const TKBKey* key)
 }
 
 } // namespace
-
-QString LightingEffectName(int effect)
-{
-    static const char* const names[] = {"Marlowind", "Monochrome", "Breathe",     "Spectrum", "Wave",
-                                        "Reactive",  "Starlight",  "Rebound",     "Ripple",   "Loop",
-                                        "Pulse",     "Rain",       "Pitch Black", "Disable"};
-    if (effect < 1 || effect > 14)
-        return QStringLiteral("None");
-    return QString::fromLatin1(names[effect - 1]);
-}
 
 TSheetContent BuildSheetContent(const TBaseKeyService& service, const TSheetOptions& options)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/u_lighting_effect.h"
+
 #include <QDate>
 #include <QRect>
 #include <QString>
@@ -34,7 +36,7 @@ struct TSheetKey {
 struct TSheetLayer {
     QString Title; // "Top layer", "Fn layer"
     QVector<TSheetKey> Keys;
-    int Effect = 14;
+    int Effect = LightingEffect::Disable;
     QString EffectText; // "Wave, speed 5, left"; empty without lighting
 };
 
@@ -72,8 +74,5 @@ inline constexpr char SheetTapHoldHeading[] = "Tap and hold";
 // The legends, macros and tap-and-hold actions of both layers of the service, numbering the macros
 // M1, M2, ... in key order, top layer first.
 TSheetContent BuildSheetContent(const TBaseKeyService& service, const TSheetOptions& options);
-
-// The lighting effect's name as the effect list shows it ("Wave"), "None" outside 1..14.
-QString LightingEffectName(int effect);
 
 } // namespace quillmap

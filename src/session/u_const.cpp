@@ -204,6 +204,11 @@ QString DirectionToText(int direction)
     return QStringLiteral("[dir") + QLatin1String(name) + u']';
 }
 
+QString DirectionName(int direction)
+{
+    return DirectionToText(direction).mid(4).chopped(1);
+}
+
 int ReadSpeedToken(QString& text)
 {
     const QString token = CutBracketToken(text, u'[', u']');

@@ -22,15 +22,6 @@ inline constexpr int ImportSizeLimit = 50 * 1024;
 inline constexpr char VDriveLabel[] = "MW VAXE RGB";
 inline constexpr char DefaultKeyboardLayoutId[] = "00000409";
 
-// Interface colours shared by every window.
-inline constexpr char ColourHighlight[] = "#1E9AD6";
-inline constexpr char ColourText[] = "#D2D2D2";
-inline constexpr char ColourDimmed[] = "#323232";
-inline constexpr char ColourBackground[] = "#191919";
-inline constexpr char ColourPanel[] = "#262626";
-inline constexpr char ColourBorder[] = "#969696";
-inline constexpr char ColourDialogButton[] = "#2F383D";
-
 // Process-wide state of the running program, set before the main window exists.
 extern int KeyboardModel;
 extern QString AppName;
@@ -92,6 +83,8 @@ QString ColourToText(int colour, bool zeroForNone = false);
 int TextToColour(QStringView text, int defaultColour);
 QString SpeedToText(int speed);
 QString DirectionToText(int direction);
+// The direction as DirectionToText names it, without the brackets: "down", "left", "up", "right".
+QString DirectionName(int direction);
 int ReadSpeedToken(QString& text);
 int ReadDirectionToken(QString& text);
 

@@ -5,22 +5,6 @@ namespace quillmap {
 
 namespace {
 
-QString EffectLabel(int effect)
-{
-    static const char* const labels[] = {"Marlowind", "Monochrome", "Breathe",     "Spectrum", "Wave",
-                                         "Reactive",  "Starlight",  "Rebound",     "Ripple",   "Loop",
-                                         "Pulse",     "Rain",       "Pitch Black", "Disable"};
-    if (effect < 1 || effect > 14)
-        return QStringLiteral("None");
-    return QString::fromLatin1(labels[effect - 1]);
-}
-
-QString DirectionName(int direction)
-{
-    // The name DirectionToText writes, without its brackets.
-    return DirectionToText(direction).mid(4).chopped(1);
-}
-
 // A key's name as the editor shows it inside a text; captions may hold a line break.
 QString KeyName(const TKey* key)
 {
@@ -32,47 +16,21 @@ QString KeyName(const TKey* key)
 void ShowLayer(const TBaseKeyService& service, int layerIndex, QTextStream& out)
 {
     const TLayerLighting& l = service.Lighting[layerIndex];
-    out << (layerIndex == 0 ? "Top layer: " : "Fn layer: ") << EffectLabel(l.Effect) << "\n";
+    out << (layerIndex == 0 ? "Top layer: " : "Fn layer: ") << LightingEffectName(l.Effect) << "\n";
 
     auto colour = [&out](const char* name, int value) {
         out << "  " << name << ": " << ColourToText(value, true) << "\n";
     };
-    switch (l.Effect) {
-    case 2:
-        colour("colour", l.MonoColour);
-        break;
-    case 6:
-        colour("colour", l.ReactiveColour);
-        colour("base colour", l.ReactiveBase);
-        break;
-    case 7:
-        colour("colour", l.StarColour);
-        colour("base colour", l.StarBase);
-        break;
-    case 8:
-        colour("colour", l.ReboundColour);
-        colour("base colour", l.ReboundBase);
-        break;
-    case 9:
-        colour("colour", l.RippleColour);
-        break;
-    case 10:
-        colour("colour", l.LoopColour);
-        colour("base colour", l.LoopBase);
-        break;
-    case 12:
-        colour("colour", l.RainColour);
-        colour("base colour", l.RainBase);
-        break;
-    default:
-        break;
-    }
-    if (l.Effect >= 3 && l.Effect <= 12)
+    if (const TLightingField field = EffectColourField(l.Effect))
+        colour("colour", l.*field);
+    if (const TLightingField field = EffectBaseField(l.Effect))
+        colour("base colour", l.*field);
+    if (EffectHasSpeed(l.Effect))
         out << "  speed: " << l.Speed << "\n";
-    if (l.Effect == 5 || l.Effect == 8 || l.Effect == 10)
+    if (EffectHasDirection(l.Effect))
         out << "  direction: " << DirectionName(l.Direction) << "\n";
 
-    if (l.Effect != 1 && l.Effect != 3)
+    if (!IsKeyColourEffect(l.Effect))
         return;
     const TKBLayer* layer = service.LayerByIndex(layerIndex);
     if (!layer)

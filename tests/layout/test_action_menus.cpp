@@ -1,6 +1,7 @@
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -15,12 +16,14 @@
 #include "ui/main/u_form_main.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
 using namespace quillmap;
+using quillmap::testing::Control;
 
 namespace {
 
@@ -554,7 +557,7 @@ void TestActionMenus::inTheMainWindow()
     main.ActionMenus->lbMenuClick(0);
     fixture.Dialogs.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
-    QVERIFY(main.swLayerSwitch->isChecked());
+    QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());
     QVERIFY(main.LayoutChanged);
     QVERIFY(main.SaveProfile(false));
     const QByteArray saved = testing::ReadAll(fixture.Layout(1));

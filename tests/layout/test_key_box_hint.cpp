@@ -1,5 +1,6 @@
 // A key box says what its key does on the layer shown: tooltip and accessible description, with the
 // caption left as the accessible name, and a drawn mark on keys that hold macros.
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -87,7 +88,7 @@ private slots:
         FForm->RedrawKeyboard();
         TLabelBox* box = BoxOf(0, 9);
         QCOMPARE(box->toolTip(), QStringLiteral("Tab"));
-        FForm->swLayerSwitch->setChecked(false);
+        Control<TToggleSwitch>(*FForm, "swLayerSwitch")->setChecked(false);
         QCOMPARE(box->toolTip(), QStringLiteral("Esc (remapped from Tab)"));
     }
 

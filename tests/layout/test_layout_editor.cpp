@@ -1,5 +1,6 @@
 // The layout editor in the main window: selecting keys, remapping by real key events, Done,
 // Cancel, Reset Key, the layer switch, key box looks and the action panel.
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 #include "key_events.h"
 
@@ -83,19 +84,21 @@ private slots:
 
     void clickSelectsAndSecondClickDeselects()
     {
-        QCOMPARE(Form().btnDone->isEnabled(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isEnabled(), false);
         TLabelBox* tab = BoxOf(CodeTab);
         Click(tab);
         QCOMPARE(Editor().SelectedBox(), tab);
         QCOMPARE(Editor().SelectedKey(), KeyOf(0, CodeTab));
         QCOMPARE(tab->BorderStyle(), TLabelBox::TBorderStyle::Single);
         QCOMPARE(tab->BorderColor(), QColor(Qt::white));
-        for (QWidget* button : {Form().btnDone, Form().btnCancel, Form().btnResetKey})
+        for (QWidget* button :
+             {Control<TPictureButton>(Form(), "btnDone"), Control<TPictureButton>(Form(), "btnCancel"),
+              Control<TPictureButton>(Form(), "btnResetKey")})
             QCOMPARE(button->isEnabled(), true);
         Click(tab);
         QCOMPARE(Editor().KeySelected(), false);
         QCOMPARE(tab->BorderStyle(), TLabelBox::TBorderStyle::None);
-        QCOMPARE(Form().btnDone->isEnabled(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isEnabled(), false);
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
     }
 
@@ -165,7 +168,7 @@ private slots:
         Click(BoxOf(CodeTab));
         Fixture().Dialogs.OnRequest = [this](const TUserDialogRequest&) { Keys(QStringLiteral("+a -a")); };
         Fixture().Dialogs.Answers.enqueue(ModalResultNo);
-        Form().btnResetKey->click();
+        Control<TPictureButton>(Form(), "btnResetKey")->click();
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset current key"});
         QCOMPARE(Service().BuildLayoutLines(), before);
         QCOMPARE(Editor().KeyChangePending(), false);
@@ -197,20 +200,20 @@ private slots:
     void switchingLayerDeselects()
     {
         Click(BoxOf(CodeTab));
-        Form().swLayerSwitch->click();
+        Control<TToggleSwitch>(Form(), "swLayerSwitch")->click();
         QCOMPARE(Service().CurrentLayer->LayerIndex, 1);
-        QCOMPARE(Form().swLayerSwitch->isChecked(), false);
+        QCOMPARE(Control<TToggleSwitch>(Form(), "swLayerSwitch")->isChecked(), false);
         QCOMPARE(Editor().KeySelected(), false);
-        Form().swLayerSwitch->click();
+        Control<TToggleSwitch>(Form(), "swLayerSwitch")->click();
         QCOMPARE(Service().CurrentLayer->LayerIndex, 0);
-        QCOMPARE(Form().swLayerSwitch->isChecked(), true);
+        QCOMPARE(Control<TToggleSwitch>(Form(), "swLayerSwitch")->isChecked(), true);
     }
 
     void doneKeepsTheRemap()
     {
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Form().btnDone->click();
+        Control<TPictureButton>(Form(), "btnDone")->click();
         QCOMPARE(Editor().KeySelected(), false);
         QCOMPARE(Editor().KeyChangePending(), false);
         QCOMPARE(Form().LayoutChanged, true);
@@ -238,7 +241,7 @@ private slots:
         Click(BoxOf(code));
         Keys(QStringLiteral("+b -b"));
         QCOMPARE(RemapOf(key), QStringLiteral("b"));
-        Form().btnCancel->click();
+        Control<TPictureButton>(Form(), "btnCancel")->click();
         QCOMPARE(RemapOf(key), remap);
         QCOMPARE(key->MacroCount(), macros);
         QCOMPARE(key->HasMacros, macros > 0);
@@ -254,7 +257,7 @@ private slots:
         Keys(QStringLiteral("+a -a"));
         QCOMPARE(caps->HasTapHold, false);
         QCOMPARE(Service().BuildLayoutLines(), QStringList{"[caps]>[a]"});
-        Form().btnCancel->click();
+        Control<TPictureButton>(Form(), "btnCancel")->click();
         QCOMPARE(caps->HasTapHold, true);
         QCOMPARE(caps->IsRemapped, false);
         QCOMPARE(Service().BuildLayoutLines(), QStringList{"[caps]>[esc][t&h300][lctrl]"});
@@ -266,7 +269,7 @@ private slots:
         Click(BoxOf(CodeCaps));
         Editor().HandleCapturedKey(10020, QString(), false, true);
         QCOMPARE(Service().BuildLayoutLines(), (QStringList{"[caps]>[fntog]", "fn [caps]>[fntog]"}));
-        Form().btnCancel->click();
+        Control<TPictureButton>(Form(), "btnCancel")->click();
         QCOMPARE(Service().BuildLayoutLines(), QStringList{"fn [caps]>[esc]"});
     }
 
@@ -293,7 +296,7 @@ private slots:
         Click(BoxOf(CodeF12));
         Keys(QStringLiteral("+b -b"));
         Fixture().Dialogs.Answers.enqueue(answer);
-        Form().btnResetKey->click();
+        Control<TPictureButton>(Form(), "btnResetKey")->click();
         if (hidden) {
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         } else {
@@ -380,10 +383,14 @@ private slots:
         QCOMPARE(BoxOf(CodeCaps)->accessibleName(), QStringLiteral("Esc"));
         // The tooltip says what the key does on this layer.
         QCOMPARE(BoxOf(CodeTab)->toolTip(), QStringLiteral("Tab"));
-        QCOMPARE(Form().swLayerSwitch->accessibleName(), QStringLiteral("Toggle Keyboard Layers"));
-        QCOMPARE(Form().btnDone->accessibleName(), QStringLiteral("Accept current changes"));
-        QCOMPARE(Form().btnCancel->accessibleName(), QStringLiteral("Cancel current changes"));
-        QCOMPARE(Form().btnResetKey->accessibleName(), QStringLiteral("Reset current key to default value"));
+        QCOMPARE(Control<TToggleSwitch>(Form(), "swLayerSwitch")->accessibleName(),
+                 QStringLiteral("Toggle Keyboard Layers"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->accessibleName(),
+                 QStringLiteral("Accept current changes"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnCancel")->accessibleName(),
+                 QStringLiteral("Cancel current changes"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnResetKey")->accessibleName(),
+                 QStringLiteral("Reset current key to default value"));
         QStringList names;
         for (const TMenuAction& action : Editor().ActionPanel()->Actions())
             names << action.Label->accessibleName();
@@ -391,23 +398,24 @@ private slots:
                                      "Full Keypad", "Keypad Actions", "Alternate Layouts",
                                      "Preconfigured Hotkeys", "Tap and Hold Action", "Backlight",
                                      "Multimodifers", "Special Actions", "Disable Key"}));
-        for (const TLabelBox* box : Form().KeyBoxes)
+        for (const TLabelBox* box : KeyBoxesOf(Form()))
             QVERIFY2(!box->accessibleName().isEmpty(), qPrintable(box->objectName()));
     }
 
     void everyActionEntryShows()
     {
-        const QRect panel = Form().pnlLayout->rect();
+        const QRect panel = Control(Form(), "pnlLayout")->rect();
         QCOMPARE(Editor().ActionPanel()->Actions().size(), 14);
         for (const TMenuAction& action : Editor().ActionPanel()->Actions()) {
             QVERIFY2(action.Picture->isVisible(), qPrintable(action.Label->text()));
-            const QRect row(action.Picture->mapTo(Form().pnlLayout, QPoint(0, 0)), action.Picture->size());
+            const QRect row(action.Picture->mapTo(Control(Form(), "pnlLayout"), QPoint(0, 0)),
+                            action.Picture->size());
             QVERIFY2(panel.contains(row), qPrintable(action.Label->text()));
             QVERIFY(action.Picture->height() >= 36);
         }
-        const QRect column = Form().pnlProfile->geometry();
+        const QRect column = Control(Form(), "pnlProfile")->geometry();
         QVERIFY(Form().rect().contains(column));
-        QVERIFY(column.height() >= Form().pnlLayout->geometry().bottom());
+        QVERIFY(column.height() >= Control(Form(), "pnlLayout")->geometry().bottom());
     }
 
     void actionLabelLooks()

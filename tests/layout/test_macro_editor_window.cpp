@@ -1,5 +1,6 @@
 // The macro editor and the tap-and-hold step in the real main window: keys reach them through the
 // keyboard hook as the window system delivers them, and the results land in the saved layout.
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 #include "key_events.h"
 
@@ -106,8 +107,8 @@ private slots:
         ChooseEntry("lblMacro");
         QVERIFY(Macro().PanelOpen());
         QVERIFY(Macro().isVisible());
-        QCOMPARE(Form().pnlMacro, &Macro());
-        const QRect keyboard = Form().imgKeyboardBack->geometry();
+        QCOMPARE(Control(Form(), "pnlMacro"), &Macro());
+        const QRect keyboard = Control<TKeyboardPicture>(Form(), "imgKeyboardBack")->geometry();
         QCOMPARE(Macro().geometry().right(), keyboard.right());
         QVERIFY(Macro().y() > keyboard.bottom());
         QCOMPARE(Macro().pnlAssignMacro->text(), QStringLiteral("Select a key above"));
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(!Layout().KeySelected());
         QVERIFY(f1->HasMacros);
         QCOMPARE(BoxOf(CodeF1)->BorderColor(), QColor(0x1E, 0x9A, 0xD6));
-        Form().btnSave->click();
+        Control<TPictureButton>(Form(), "btnSave")->click();
         const QByteArray saved = ReadAll(FFixture->Layout(1));
         QVERIFY2(saved.contains("{F1}>{s5}{x1}{-lctrl}{c}{+lctrl}{h}{i}{lmous}{d125}{lmous}{d040}\r\n"),
                  saved.constData());
@@ -263,11 +264,11 @@ private slots:
         Tap(Form().windowHandle(), LetterH);
         Macro().rgMacro2->click();
         Tap(Form().windowHandle(), LetterI);
-        Form().btnDone->click();
+        Control<TPictureButton>(Form(), "btnDone")->click();
         QCOMPARE(FFixture->Dialogs.Titles(), QStringList{"Duplicate Macro Trigger"});
         QVERIFY(Layout().KeySelected());
         // Cancel of the key puts its macros back as they were.
-        Form().btnCancel->click();
+        Control<TPictureButton>(Form(), "btnCancel")->click();
         QCOMPARE(KeyOf(CodeF1)->MacroCount(), 0);
         QVERIFY(!Layout().KeySelected());
     }
@@ -295,7 +296,7 @@ private slots:
         QCOMPARE(caps->TapHoldTime, 180);
         QVERIFY(Layout().KeyChangePending());
         QCOMPARE(BoxOf(CodeCaps)->text(), caps->TapKey->LongName + u'\n' + caps->HoldKey->LongName);
-        Form().btnDone->click();
+        Control<TPictureButton>(Form(), "btnDone")->click();
         QVERIFY(Service().BuildLayoutLines().contains(QStringLiteral("[caps]>[esc][t&h180][lctrl]")));
         QCOMPARE(Form().TapHoldTotal, 1);
     }

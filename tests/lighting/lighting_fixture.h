@@ -1,6 +1,7 @@
 #pragma once
 
 // A main window on a scratch v-Drive with the Lighting tab open, shared by the lighting tests.
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -48,7 +49,7 @@ public:
     {
         // The layout editor's filter on the layout picture reads the window while it is destroyed.
         if (Form && Form->LayoutEditor)
-            Form->imgKeyboardLayout->removeEventFilter(Form->LayoutEditor);
+            Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor);
         Form.reset();
         Files.reset();
         DemoMode = false;

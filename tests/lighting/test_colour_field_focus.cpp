@@ -1,6 +1,7 @@
 // Typing into a colour field and leaving it by a real focus change, a tab change or closing the
 // window: the typed colour is applied then or given up, and the Layout tab's key boxes are never
 // painted by the Lighting tab, also when a dialog takes the focus later.
+#include "../ui/form_control.h"
 #include "lighting_fixture.h"
 
 #include "ui/widgets/u_toggle_switch.h"
@@ -28,7 +29,7 @@ class TestColourFieldFocus : public QObject {
     QStringList KeyLooks()
     {
         QStringList looks;
-        for (TLabelBox* box : std::as_const(F->Form->KeyBoxes))
+        for (TLabelBox* box : KeyBoxesOf(*F->Form))
             looks << box->text() + u'|' + ColourHex(box->BackColor());
         return looks;
     }
@@ -203,14 +204,14 @@ private slots:
     {
         // The colour panel goes when an effect without colours is shown: its focused field must not
         // pass the focus on to the first effect, drawn as focused beside the selected one.
-        F->Form->swLayerSwitch->setChecked(false);
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->setChecked(false);
         F->Choose(E::Spectrum); // on the Fn layer
-        F->Form->swLayerSwitch->setChecked(true);
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->setChecked(true);
         F->Choose(E::Reactive); // on the top layer
         QFETCH(bool, layerSwitch);
         Field(false, QStringLiteral("eRed"))->setFocus(Qt::MouseFocusReason);
         if (layerSwitch)
-            F->Form->swLayerSwitch->setChecked(false);
+            Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->setChecked(false);
         else
             F->Choose(E::Spectrum);
         QVERIFY(!F->EffectPanel().isVisible());

@@ -1,5 +1,6 @@
 // The effect editor of the Lighting tab: effect list, panels per effect, directions, speed, zones,
 // key painting, erasing, layers and what the saved lighting file holds.
+#include "../ui/form_control.h"
 #include "lighting_fixture.h"
 
 #include "ui/widgets/u_picture_button.h"
@@ -82,9 +83,13 @@ private slots:
         QFETCH(QString, shown);
         TEffectEditor& editor = F->Editor();
         editor.SelectEffect(effect);
-        const QWidget* controls[7] = {
-            editor.pnlEffectColor, editor.pnlBaseColor,  editor.pnlDirection, editor.pnlSpeed,
-            editor.pnlZone,        F->Form->btnResetAll, F->Box(40)};
+        const QWidget* controls[7] = {editor.pnlEffectColor,
+                                      editor.pnlBaseColor,
+                                      editor.pnlDirection,
+                                      editor.pnlSpeed,
+                                      editor.pnlZone,
+                                      Control<TPictureButton>(*F->Form, "btnResetAll"),
+                                      F->Box(40)};
         QString actual;
         for (int i = 0; i < 7; ++i)
             actual += controls[i]->isHidden() ? QChar(u'.') : shown[i] == u'.' ? QChar(u'?') : shown[i];
@@ -129,10 +134,10 @@ private slots:
         F = std::make_unique<TLightingFixture>(firmware, demo);
         F->Editor().SelectEffect(E::Starlight);
         QCOMPARE(!F->Editor().pnlBaseColor->isHidden(), shown);
-        QCOMPARE(!F->Form->swLayerSwitch->isHidden(), shown);
+        QCOMPARE(!Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->isHidden(), shown);
         QVERIFY(!F->Editor().pnlEffectColor->isHidden());
         F->Form->SwitchTab(0);
-        QVERIFY(!F->Form->swLayerSwitch->isHidden());
+        QVERIFY(!Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->isHidden());
     }
 
     void reboundDirection_data()
@@ -245,8 +250,8 @@ private slots:
         F->Editor().SetEffectColor(colour);
         F->Form->SetChanged(false, false);
         // The centre of the box of position 40, in the painting surface's coordinates.
-        const QPoint at = F->Box(40)->geometry().center() - F->Form->imgKeyboardLighting->pos();
-        QTest::mousePress(F->Form->imgKeyboardLighting, Qt::LeftButton, {}, at);
+        const QPoint at = F->Box(40)->geometry().center() - Control(*F->Form, "imgKeyboardLighting")->pos();
+        QTest::mousePress(Control(*F->Form, "imgKeyboardLighting"), Qt::LeftButton, {}, at);
         QCOMPARE(F->Key(40)->KeyColour, expected);
         QCOMPARE(F->Box(40)->BackColor(), effect == E::Monochrome ? F->Box(40)->BackColor() : expected);
         QCOMPARE(F->Form->LightingChanged, effect != E::Monochrome);
@@ -371,12 +376,12 @@ private slots:
         // Colours on both layers; erasing takes only the current (Fn) layer's.
         F->Service().SetAllKeyColours(0x123456, 0);
         F->Service().SetAllKeyColours(0x123456, 1);
-        F->Form->swLayerSwitch->click();
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->click();
         QCOMPARE(F->Service().CurrentLayer->LayerIndex, 1);
         F->Choose(effect);
         F->Form->SetChanged(false, false);
         F->Files->Dialogs.Answers.enqueue(answer);
-        F->Form->btnResetAll->click();
+        Control<TPictureButton>(*F->Form, "btnResetAll")->click();
         if (message.isEmpty()) {
             QCOMPARE(F->Files->Dialogs.Requests.size(), 0);
         } else {
@@ -395,13 +400,13 @@ private slots:
     void layerSwitchShowsTheOtherLayersEffect()
     {
         F->Choose(E::Reactive);
-        F->Form->swLayerSwitch->click();
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->click();
         // The sample's Fn layer runs Spectrum at speed 3.
         QCOMPARE(F->Service().Effect(), int(E::Spectrum));
         QCOMPARE(F->Editor().EffectList()->SelectedEffect(), int(E::Spectrum));
         QCOMPARE(F->Editor().knobSpeed->Position(), 3.0);
         QVERIFY(F->Editor().pnlEffectColor->isHidden());
-        F->Form->swLayerSwitch->click();
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->click();
         QCOMPARE(F->Service().Effect(), int(E::Reactive));
         QVERIFY(!F->Editor().pnlEffectColor->isHidden());
     }
@@ -416,7 +421,7 @@ private slots:
         F->BasePanel().eHTML->setText(QStringLiteral("000040"));
         F->BasePanel().eHTMLExit(F->BasePanel().eHTML);
         // Marlowind on the Fn layer: two keys painted, one of them erased again by painting black.
-        F->Form->swLayerSwitch->click();
+        Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->click();
         F->Choose(E::Marlowind);
         F->Editor().SetEffectColor(0xFF0000);
         F->Editor().PaintKey(F->Box(0), 0xFF0000);

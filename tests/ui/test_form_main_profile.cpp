@@ -1,6 +1,7 @@
 // The profile workflow of the main window: switching, saving, Save As, capacity, import, export, Reset All,
 // closing.
 #include "../file_size_limit.h"
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -87,10 +88,10 @@ private slots:
         Fixture().Dialogs.Answers.enqueue(answer);
         Form().imgProfileClick();
         QCOMPARE(Form().ProfileListMode, 1);
-        QCOMPARE(Form().pnlSelectProfile->isVisibleTo(&Form()), true);
+        QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), true);
         Form().lbProfileClick(1);
         QCOMPARE(Form().ProfileListMode, 0);
-        QCOMPARE(Form().pnlSelectProfile->isVisibleTo(&Form()), false);
+        QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), false);
         QCOMPARE(Form().ProfileNumber, profile);
         if (changed) {
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save"});
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(QFileInfo(Fixture().Lighting(7)).size(), 0);
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         QCOMPARE(Form().KeyService()->BuildLayoutLines(), QStringList());
-        QCOMPARE(Form().imgProfile->Hint(), QStringLiteral("PROFILE 7"));
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->Hint(), QStringLiteral("PROFILE 7"));
     }
 
     void saveMessages_data()
@@ -211,12 +212,12 @@ private slots:
         FForm.reset();
         FForm = std::make_unique<TFormMain>();
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
-        QVERIFY(!Form().lblFileNotice->isHidden());
-        QCOMPARE(Form().lblFileNotice->text(),
+        QVERIFY(!Control<QLabel>(Form(), "lblFileNotice")->isHidden());
+        QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->text(),
                  QStringLiteral("layout1.txt: 3 lines could not be read, see quillmap-tool check"));
         WriteAll(Fixture().Layout(1), "{c}>{d}\r\n");
         QVERIFY(Form().LoadLayoutFile(Fixture().Layout(1)));
-        QVERIFY(Form().lblFileNotice->isHidden());
+        QVERIFY(Control<QLabel>(Form(), "lblFileNotice")->isHidden());
     }
 
     void capacity_data()
@@ -274,7 +275,7 @@ private slots:
         Fixture().Dialogs.Answers.enqueue(target != 1 ? 6 : 1);
         Form().btnSaveAsClick();
         QCOMPARE(Form().ProfileListMode, 2);
-        QCOMPARE(Form().pnlSelectProfile->x(), Form().btnSaveAs->x());
+        QCOMPARE(Control(Form(), "pnlSelectProfile")->x(), Control<TPictureButton>(Form(), "btnSaveAs")->x());
         Form().lbProfileClick(row);
         QCOMPARE(Form().ProfileNumber, target);
         QCOMPARE(Form().LayoutFilePath, Fixture().Layout(target));
@@ -443,7 +444,7 @@ private slots:
                      "layers will be lost."));
         QCOMPARE(Form().KeyService()->BuildLayoutLines(), answer == 6 ? QStringList() : before);
         QCOMPARE(Form().LayoutChanged, answer == 6);
-        QCOMPARE(Form().lblMacroInfo->text(),
+        QCOMPARE(Control<QLabel>(Form(), "lblMacroInfo")->text(),
                  answer == 6 ? QStringLiteral("0/100  (0% Full)") : QStringLiteral("1/100  (0% Full)"));
     }
 
@@ -476,22 +477,24 @@ private slots:
     {
         Form().TopMenuClick(1);
         QCOMPARE(Form().CurrentTab, 1);
-        QCOMPARE(Form().pnlLighting->isVisibleTo(&Form()), true);
-        QCOMPARE(Form().pnlLayout->isVisibleTo(&Form()), false);
-        QCOMPARE(Form().btnResetAll->Hint(), QStringLiteral("Erase color assignments for all keys"));
-        QCOMPARE(Form().btnDone->isVisibleTo(&Form()), false);
+        QCOMPARE(Control(Form(), "pnlLighting")->isVisibleTo(&Form()), true);
+        QCOMPARE(Control(Form(), "pnlLayout")->isVisibleTo(&Form()), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnResetAll")->Hint(),
+                 QStringLiteral("Erase color assignments for all keys"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isVisibleTo(&Form()), false);
         Form().TopMenuClick(0);
-        QCOMPARE(Form().btnResetAll->Hint(), QStringLiteral("Reset layout to default"));
-        QCOMPARE(Form().btnDone->isVisibleTo(&Form()), true);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnResetAll")->Hint(),
+                 QStringLiteral("Reset layout to default"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isVisibleTo(&Form()), true);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Form().btnMaximizeClick();
         QCOMPARE(Form().Maximized, true);
         QCOMPARE(Form().geometry(), area);
-        QCOMPARE(Form().btnMaximize->toolTip(), QStringLiteral("Restore window"));
+        QCOMPARE(Control<TWindowButton>(Form(), "btnMaximize")->toolTip(), QStringLiteral("Restore window"));
         Form().btnMaximizeClick();
         QCOMPARE(Form().Maximized, false);
         QCOMPARE(Form().size(), QSize(1550, 850));
-        QCOMPARE(Form().btnMaximize->toolTip(), QStringLiteral("Maximize"));
+        QCOMPARE(Control<TWindowButton>(Form(), "btnMaximize")->toolTip(), QStringLiteral("Maximize"));
     }
 };
 

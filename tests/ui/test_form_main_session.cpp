@@ -1,4 +1,5 @@
 // Start-up of the main window: the normal branch, both failure branches, demo mode, the connection check.
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -27,14 +28,14 @@ private slots:
         TFormMain form;
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
-        QCOMPARE(Shown(&form, form.lblVDriveOk), true);
-        QCOMPARE(Shown(&form, form.lblVDriveError), false);
-        QCOMPARE(Shown(&form, form.lblDemoMode), false);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), false);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), false);
         QCOMPARE(form.ProfileNumber, 1);
         QCOMPARE(form.LayoutFilePath, fixture.Root + "/layouts/layout1.txt");
         QCOMPARE(form.LightingFilePath, fixture.Root + "/lighting/led1.txt");
-        QCOMPARE(form.CheckVDriveTmr->isActive(), true);
-        QCOMPARE(form.CheckVDriveTmr->interval(), 30000);
+        QCOMPARE(Control<QTimer>(form, "CheckVDriveTmr")->isActive(), true);
+        QCOMPARE(Control<QTimer>(form, "CheckVDriveTmr")->interval(), 30000);
         // The sample's first profile remaps Caps Lock to Escape.
         const TKBKey* caps = form.KeyService()->KeyInLayer(0, 20);
         QVERIFY(caps);
@@ -51,11 +52,11 @@ private slots:
         TFormMain form;
         QVERIFY(QFile::rename(fixture.Root + "/firmware/version.txt", fixture.Root + "/firmware/gone.txt"));
         form.CheckVDriveTmrTimer();
-        QCOMPARE(Shown(&form, form.lblVDriveError), true);
-        QCOMPARE(Shown(&form, form.lblVDriveOk), false);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), false);
         QVERIFY(QFile::rename(fixture.Root + "/firmware/gone.txt", fixture.Root + "/firmware/version.txt"));
         form.CheckVDriveTmrTimer();
-        QCOMPARE(Shown(&form, form.lblVDriveOk), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
     }
 
@@ -67,13 +68,16 @@ private slots:
         const QByteArray before = ReadAll(fixture.Layout(1));
         TFormMain form;
         QCOMPARE(form.StartupFailed, false);
-        QCOMPARE(Shown(&form, form.lblDemoMode), true);
-        QCOMPARE(Shown(&form, form.lblVDriveOk), false);
-        QCOMPARE(Shown(&form, form.lblVDriveError), false);
-        QCOMPARE(form.CheckVDriveTmr->isActive(), false);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), false);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), false);
+        QCOMPARE(Control<QTimer>(form, "CheckVDriveTmr")->isActive(), false);
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 form.imgProfile, form.btnSave, form.btnSaveAs, form.btnSettings, form.btnImport,
-                 form.btnExport, form.btnFirmware, form.btnDiagnostic})
+                 Control<TPictureButton>(form, "imgProfile"), Control<TPictureButton>(form, "btnSave"),
+                 Control<TPictureButton>(form, "btnSaveAs"), Control<TPictureButton>(form, "btnSettings"),
+                 Control<TPictureButton>(form, "btnImport"), Control<TPictureButton>(form, "btnExport"),
+                 Control<TPictureButton>(form, "btnFirmware"),
+                 Control<TPictureButton>(form, "btnDiagnostic")})
             QCOMPARE(control->isEnabled(), false);
         QCOMPARE(form.KeyService()->KeyInLayer(0, 20)->IsRemapped, false);
         QCOMPARE(form.SaveProfile(true), false);
@@ -127,7 +131,7 @@ private slots:
         QCOMPARE(fixture.TroubleshootTitles.size(), outcomes.size());
         QCOMPARE(fixture.TroubleshootTitles.first(), QStringLiteral("Keyboard not detected"));
         if (demo)
-            QCOMPARE(Shown(&form, form.lblDemoMode), true);
+            QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
         DemoMode = false;
     }
@@ -142,7 +146,7 @@ private slots:
         TFormMain form;
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(VDriveRoot, fixture.Root + "/");
-        QCOMPARE(Shown(&form, form.lblVDriveOk), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
         QCOMPARE(form.ProfileNumber, 1);
     }
 
@@ -180,7 +184,7 @@ private slots:
         QCOMPARE(form.SaveProfile(false), true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Keyboard Connection Lost"});
         QCOMPARE(form.LayoutChanged, false);
-        QCOMPARE(Shown(&form, form.lblVDriveOk), true);
+        QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
     }
 
     void traceMessagesInDebugMode()
@@ -198,7 +202,7 @@ private slots:
         StartProgram(QStringList{QStringLiteral("quillmap")});
         {
             TFormMain form;
-            QCOMPARE(Shown(&form, form.lblDebugMode), true);
+            QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDebugMode")), true);
         }
         SetTraceHandler({});
         QCOMPARE(traces.size(), 10);
@@ -218,7 +222,7 @@ private slots:
         fixture.UseRootAsVDrive();
         TFormMain form;
         QCOMPARE(form.ProfileNumber, 12);
-        QCOMPARE(form.imgProfile->Hint(), QStringLiteral("PROFILE"));
+        QCOMPARE(Control<TPictureButton>(form, "imgProfile")->Hint(), QStringLiteral("PROFILE"));
         QCOMPARE(fixture.Dialogs.Titles(), (QStringList{"Load Layout File", "Load Led File"}));
     }
 };

@@ -1,5 +1,6 @@
 // The profile's history in the main window: versions kept by Save and Save As, the Save As
 // question, the Profile History window and its Restore, and "Show changes" before saving.
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -81,7 +82,7 @@ private slots:
         // Saving again changes no byte of the layout: nothing more is kept.
         SaveAt(2);
         QCOMPARE(Entries(History("layout1")).size(), 1);
-        QCOMPARE(Form().lblFileNotice->isVisibleTo(&Form()), false);
+        QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->isVisibleTo(&Form()), false);
     }
 
     void saveAsOntoAUsedProfile_data()
@@ -131,23 +132,28 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
         SaveAt(4);
         QVERIFY(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"));
-        QVERIFY2(Form().lblFileNotice->isVisibleTo(&Form()), qPrintable(Form().lblFileNotice->text()));
-        QVERIFY2(Form().lblFileNotice->text().startsWith("History not kept: cannot create the folder "),
-                 qPrintable(Form().lblFileNotice->text()));
-        QVERIFY(Form().lblFileNotice->text().endsWith("/History/layout1 (layout1.txt)"));
-        QCOMPARE(Form().lblFileNotice->accessibleName(), Form().lblFileNotice->text());
+        QVERIFY2(Control<QLabel>(Form(), "lblFileNotice")->isVisibleTo(&Form()),
+                 qPrintable(Control<QLabel>(Form(), "lblFileNotice")->text()));
+        QVERIFY2(Control<QLabel>(Form(), "lblFileNotice")
+                     ->text()
+                     .startsWith("History not kept: cannot create the folder "),
+                 qPrintable(Control<QLabel>(Form(), "lblFileNotice")->text()));
+        QVERIFY(Control<QLabel>(Form(), "lblFileNotice")->text().endsWith("/History/layout1 (layout1.txt)"));
+        QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->accessibleName(),
+                 Control<QLabel>(Form(), "lblFileNotice")->text());
         QCOMPARE(Entries(Fixture().Root + "/Logs").size(), 1);
 
         // Once the history can be kept again, the notice goes.
         QFile::remove(Fixture().Root + "/History");
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), CapsCode);
         SaveAt(5);
-        QCOMPARE(Form().lblFileNotice->isVisibleTo(&Form()), false);
+        QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->isVisibleTo(&Form()), false);
     }
 
     void windowListsComparesAndRestores()
     {
-        QCOMPARE(Form().btnHistory->accessibleName(), QStringLiteral("Profile History"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnHistory")->accessibleName(),
+                 QStringLiteral("Profile History"));
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
         SaveAt(10);
         const QByteArray first = ReadAll(Fixture().Layout(1));

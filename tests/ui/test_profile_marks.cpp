@@ -1,5 +1,6 @@
 // What the profile row tells without a click: unsaved changes on the profile picture and the save
 // button, and in the profile list the start-up profile and the empty profiles. Accessible names stay.
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -23,8 +24,8 @@ class TestProfileMarks : public QObject {
     QStringList ListMarks()
     {
         QStringList marks;
-        for (int row = 0; row < Form().lbProfile->count(); ++row) {
-            const QListWidgetItem* item = Form().lbProfile->item(row);
+        for (int row = 0; row < Control<TProfileList>(Form(), "lbProfile")->count(); ++row) {
+            const QListWidgetItem* item = Control<TProfileList>(Form(), "lbProfile")->item(row);
             QString mark = QString::number(row + 1);
             if (item->data(TProfileList::StartupRole).toBool())
                 mark += QStringLiteral(" start");
@@ -66,28 +67,30 @@ private slots:
         QFETCH(bool, lighting);
         const bool unsaved = layout || lighting;
         Form().SetChanged(layout, lighting);
-        QCOMPARE(Form().imgProfile->MarkShown(), unsaved);
-        QCOMPARE(Form().btnSave->MarkShown(), unsaved);
-        QCOMPARE(Form().imgProfile->accessibleName(), QStringLiteral("PROFILE %1").arg(Form().ProfileNumber));
-        QCOMPARE(Form().imgProfile->accessibleDescription(),
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), unsaved);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->MarkShown(), unsaved);
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->accessibleName(),
+                 QStringLiteral("PROFILE %1").arg(Form().ProfileNumber));
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->accessibleDescription(),
                  unsaved ? QStringLiteral("Unsaved changes") : QString());
-        QCOMPARE(Form().btnSave->accessibleName(), QStringLiteral("Save changes to Profile"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->accessibleName(),
+                 QStringLiteral("Save changes to Profile"));
     }
 
     void markFollowsEditAndSave()
     {
-        QCOMPARE(Form().imgProfile->MarkShown(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, Form().LightingChanged);
-        QCOMPARE(Form().imgProfile->MarkShown(), true);
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), true);
         QVERIFY(Form().SaveProfile(false));
-        QCOMPARE(Form().imgProfile->MarkShown(), false);
-        QCOMPARE(Form().btnSave->MarkShown(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->MarkShown(), false);
         // Opening the profile list and leaving it redraws the picture: the mark stays with the state.
         Form().SetChanged(false, true);
         Form().imgProfileClick();
         Form().CloseProfileList();
-        QCOMPARE(Form().imgProfile->MarkShown(), true);
+        QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), true);
     }
 
     void profileListMarks()
@@ -106,12 +109,18 @@ private slots:
         QCOMPARE(ListMarks(),
                  QStringList({"1", "2", "3 start", "4", "5", "6", "7 empty", "8 empty", "9 empty"}));
         for (int row = 0; row < 9; ++row) {
-            QListWidgetItem* item = Form().lbProfile->item(row);
+            QListWidgetItem* item = Control<TProfileList>(Form(), "lbProfile")->item(row);
             QCOMPARE(item->text(), QStringLiteral("PROFILE %1").arg(row + 1));
         }
-        QCOMPARE(Form().lbProfile->item(2)->data(Qt::AccessibleDescriptionRole).toString(),
+        QCOMPARE(Control<TProfileList>(Form(), "lbProfile")
+                     ->item(2)
+                     ->data(Qt::AccessibleDescriptionRole)
+                     .toString(),
                  QStringLiteral("loaded at start"));
-        QCOMPARE(Form().lbProfile->item(6)->data(Qt::AccessibleDescriptionRole).toString(),
+        QCOMPARE(Control<TProfileList>(Form(), "lbProfile")
+                     ->item(6)
+                     ->data(Qt::AccessibleDescriptionRole)
+                     .toString(),
                  QStringLiteral("empty"));
         Form().CloseProfileList();
     }

@@ -1,6 +1,7 @@
 // Undo, Redo and Revert to saved in the main window: every kind of step on both layers and both
 // tabs, the changed flags, the shortcuts and the bad cases.
 #include "../layout/key_events.h"
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -74,7 +75,7 @@ class TestUndo : public QObject {
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void Keys(const QString& script) { PlayKeys(Form().windowHandle(), script); }
-    void ShowLayer(int layer) { Form().swLayerSwitch->setChecked(layer == 0); }
+    void ShowLayer(int layer) { Control<TToggleSwitch>(Form(), "swLayerSwitch")->setChecked(layer == 0); }
     void ShowTab(int tab)
     {
         if (Form().CurrentTab != tab)
@@ -104,15 +105,15 @@ class TestUndo : public QObject {
         if (kind == u"remap") {
             Click(BoxOf(CodeTab));
             Keys(QStringLiteral("+b -b"));
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"reset key") {
             Click(BoxOf(CodeCaps));
             Keys(QStringLiteral("+b -b"));
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
             Document().Reset();
             Click(BoxOf(CodeCaps));
             answers.enqueue(AnswerYes);
-            Click(Form().btnResetKey);
+            Click(Control<TPictureButton>(Form(), "btnResetKey"));
         } else if (kind == u"macro") {
             Click(BoxOf(CodeF1));
             ChooseEntry("lblMacro");
@@ -129,25 +130,25 @@ class TestUndo : public QObject {
             Click(BoxOf(CodeCaps));
             ChooseEntry("lblTapHold");
             SetTapAndHoldRunner({});
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"disable key") {
             Click(BoxOf(CodeTab));
             ChooseEntry("lblDisableKey");
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"list action") {
             Click(BoxOf(CodeTab));
             Form().ActionMenus->PopupLabelClick(QStringLiteral("lblMedia"), nullptr);
             Form().ActionMenus->lbMenuClick(2);
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"preset") {
             answers.enqueue(AnswerYes);
             HotkeyPresetClickForTest();
         } else if (kind == u"reset all") {
             answers.enqueue(AnswerYes);
-            Click(Form().btnResetAll);
+            Click(Control<TPictureButton>(Form(), "btnResetAll"));
         } else if (kind == u"import layout") {
             Fixture().NextOpenFile = ImportFile("[tab]>[b]\r\nfn [tab]>[c]\r\n{F2}>{a}{b}\r\n");
-            Click(Form().btnImport);
+            Click(Control<TPictureButton>(Form(), "btnImport"));
         } else if (kind == u"effect") {
             UseEffect(E::Wave);
             Document().Reset();
@@ -186,10 +187,10 @@ class TestUndo : public QObject {
             Lighting().ApplyZone(0);
             Document().Reset();
             answers.enqueue(AnswerYes);
-            Click(Form().btnResetAll);
+            Click(Control<TPictureButton>(Form(), "btnResetAll"));
         } else if (kind == u"import lighting") {
             Fixture().NextOpenFile = ImportFile("[wave]>[spd2][dirup]\r\nfn [rain]>[spd4]\r\n");
-            Click(Form().btnImport);
+            Click(Control<TPictureButton>(Form(), "btnImport"));
         } else {
             QFAIL("unknown step");
         }
@@ -220,22 +221,25 @@ private slots:
     void cleanup()
     {
         if (FForm)
-            FForm->imgKeyboardLayout->removeEventFilter(FForm->LayoutEditor);
+            Control(*FForm, "imgKeyboardLayout")->removeEventFilter(FForm->LayoutEditor);
         FForm.reset();
         FFixture.reset();
     }
 
     void buttonsAreNamedAndStartDisabled()
     {
-        QCOMPARE(Form().btnUndo->accessibleName(), QStringLiteral("Undo"));
-        QCOMPARE(Form().btnRedo->accessibleName(), QStringLiteral("Redo"));
-        QCOMPARE(Form().btnRevert->accessibleName(), QStringLiteral("Revert to saved"));
-        QCOMPARE(Form().btnUndo->isEnabled(), false);
-        QCOMPARE(Form().btnRedo->isEnabled(), false);
-        QCOMPARE(Form().btnUndo->toolTip(), QStringLiteral("Undo"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->accessibleName(), QStringLiteral("Undo"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->accessibleName(), QStringLiteral("Redo"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRevert")->accessibleName(),
+                 QStringLiteral("Revert to saved"));
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->isEnabled(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->isEnabled(), false);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->toolTip(), QStringLiteral("Undo"));
         // Beside Save As, on the profile row.
-        QCOMPARE(Form().btnUndo->y(), Form().btnSaveAs->y());
-        QVERIFY(Form().btnUndo->x() > Form().btnSaveAs->x());
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->y(),
+                 Control<TPictureButton>(Form(), "btnSaveAs")->y());
+        QVERIFY(Control<TPictureButton>(Form(), "btnUndo")->x() >
+                Control<TPictureButton>(Form(), "btnSaveAs")->x());
     }
 
     void everyStepUndoesAndRedoes_data()
@@ -293,28 +297,31 @@ private slots:
         // Steps taken by the preparation above are undone first, down to the state before this one.
         QCOMPARE(Document().UndoCount(), 1);
         QCOMPARE(Document().UndoName(), name);
-        QCOMPARE(Form().btnUndo->toolTip(), QStringLiteral("Undo: ") + Document().UndoName());
-        QCOMPARE(Form().btnUndo->accessibleDescription(), Form().btnUndo->toolTip());
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->toolTip(),
+                 QStringLiteral("Undo: ") + Document().UndoName());
+        QCOMPARE(Control<TPictureButton>(Form(), "btnUndo")->accessibleDescription(),
+                 Control<TPictureButton>(Form(), "btnUndo")->toolTip());
 
         // Undo from the other tab and layer: the step's own tab and layer come into view.
         ShowTab(1 - tab);
         ShowLayer(1 - layer);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         const TProfileText undone = Text();
         QCOMPARE(Form().CurrentTab, tab);
         // An imported layout shows from its top layer, as a loaded one does.
         QCOMPARE(Layer(), kind == u"import layout" ? 0 : layer);
         QCOMPARE(Document().CanUndo(), false);
         QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
-        QCOMPARE(Form().btnRedo->toolTip(), QStringLiteral("Redo: ") + Document().RedoName());
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->toolTip(),
+                 QStringLiteral("Redo: ") + Document().RedoName());
         QVERIFY(undone != after);
 
         ShowTab(1 - tab);
-        Click(Form().btnRedo);
+        Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Text(), after);
         QCOMPARE(Form().CurrentTab, tab);
         QCOMPARE(Form().LayoutChanged || Form().LightingChanged, true);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), undone);
         QCOMPARE(Fixture().Dialogs.Titles().filter(QStringLiteral("rror")), QStringList());
     }
@@ -325,23 +332,23 @@ private slots:
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
         QCOMPARE(Form().LayoutChanged, true); // pending
-        Click(Form().btnCancel);
+        Click(Control<TPictureButton>(Form(), "btnCancel"));
         QCOMPARE(Form().LayoutChanged, false);
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         QCOMPARE(Form().LayoutChanged, true);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Form().LayoutChanged, false);
-        Click(Form().btnRedo);
+        Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Form().LayoutChanged, true);
         // A save keeps the history; the saved state is now the one after the step.
         QVERIFY(Form().SaveProfile(false));
         QCOMPARE(Form().LayoutChanged, false);
         QCOMPARE(Document().CanUndo(), true);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Form().LayoutChanged, true);
-        Click(Form().btnRedo);
+        Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Form().LayoutChanged, false);
         // Back at the saved state closing asks nothing.
         Fixture().Dialogs.Requests.clear();
@@ -391,7 +398,7 @@ private slots:
         for (int code : {CodeTab, CodeCaps}) {
             Click(BoxOf(code));
             Keys(QStringLiteral("+b -b"));
-            Click(Form().btnDone);
+            Click(Control<TPictureButton>(Form(), "btnDone"));
         }
         QCOMPARE(Document().UndoCount(), 2);
         QLineEdit* field = nullptr;
@@ -417,7 +424,7 @@ private slots:
     {
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         Keys(QStringLiteral("+Control_L +s -s -Control_L"));
         QCOMPARE(Form().LayoutChanged, false);
         QVERIFY(ReadAll(Fixture().Layout(1)).contains("[tab]>[b]\r\n"));
@@ -431,11 +438,11 @@ private slots:
     {
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         Click(BoxOf(CodeF1));
         Keys(QStringLiteral("+a -a"));
         QCOMPARE(Editor().KeyChangePending(), true);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Editor().KeySelected(), false);
         const TKBKey* f1 = Service().KeyInLayer(0, CodeF1);
         QCOMPARE(f1->IsRemapped, false);
@@ -462,7 +469,7 @@ private slots:
         QFETCH(int, redoCount);
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         Click(BoxOf(CodeF1));
         ChooseEntry("lblMacro");
         Keys(QStringLiteral("+a -a"));
@@ -472,7 +479,7 @@ private slots:
         QCOMPARE(Document().UndoCount(), 1);
         Fixture().Dialogs.Requests.clear();
         Fixture().Dialogs.Answers.enqueue(answer);
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Apply changes"});
         QCOMPARE(Form().MacroEditor->MacroModified(), macroKept);
         QCOMPARE(Document().UndoCount(), undoCount);
@@ -485,24 +492,24 @@ private slots:
         const TProfileText saved = Text();
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         ShowTab(1);
         Lighting().ImageMenuClick(LightingEffect::Rain);
         const TProfileText edited = Text();
         // No keeps everything.
         Fixture().Dialogs.Answers.enqueue(AnswerNo);
-        Click(Form().btnRevert);
+        Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Text(), edited);
         Fixture().Dialogs.Requests.clear();
         Fixture().Dialogs.Answers.enqueue(AnswerYes);
-        Click(Form().btnRevert);
+        Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Revert to saved"});
         QCOMPARE(Text(), saved);
         QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
         QCOMPARE(Document().UndoName(), QStringLiteral("Revert to saved"));
         QCOMPARE(ReadAll(Fixture().Layout(1)), file);
         // The revert is a step of its own.
-        Click(Form().btnUndo);
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), edited);
         QCOMPARE(Form().LayoutChanged && Form().LightingChanged, true);
     }
@@ -522,13 +529,13 @@ private slots:
         QFETCH(QString, title);
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        Click(Form().btnDone);
+        Click(Control<TPictureButton>(Form(), "btnDone"));
         const TProfileText edited = Text();
         QVERIFY(QFile::remove(Fixture().Root + u'/' + gone));
         Fixture().Dialogs.Requests.clear();
         Fixture().Dialogs.Answers.enqueue(AnswerYes);
         Fixture().Dialogs.Answers.enqueue(AnswerCancel);
-        Click(Form().btnRevert);
+        Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Revert to saved", title}));
         QCOMPARE(Text(), edited);
         QCOMPARE(Form().LayoutChanged, true);

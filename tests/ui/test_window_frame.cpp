@@ -1,11 +1,13 @@
 // The main window's frame: moving it by its background, maximise and restore within the work area, and the
 // dark look of what Qt draws itself.
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "ui/common/u_dark_look.h"
 #include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_keyboard_picture.h"
 #include "ui/main/u_form_main.h"
+#include "ui/widgets/u_window_scale.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -71,7 +73,8 @@ private slots:
         TFormMain form;
         const QPoint start = form.pos();
         // A spot of bare background between the left column and the keyboard.
-        const QPoint spot(form.imgKeyboardBack->x() - 4, form.imgKeyboardBack->y() + 40);
+        const QPoint spot(Control(form, "imgKeyboardBack")->x() - 4,
+                          Control(form, "imgKeyboardBack")->y() + 40);
         QCOMPARE(form.childAt(spot), nullptr);
         SendMouse(form, QEvent::MouseButtonPress, spot, Qt::LeftButton);
         SendMouse(form, QEvent::MouseMove, spot + QPoint(30, 20), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // One scale factor per window: the factor chosen for a work area, the main window placed on
 // laptop to 4K work areas, and the scaler's handling of what the code changes afterwards.
+#include "form_control.h"
 #include "main_window_fixture.h"
 
 #include "ui/common/u_key_box_layout.h"
@@ -108,20 +109,23 @@ private slots:
         // The 95 key boxes keep the design's arrangement at the window's scale.
         const auto& places = KeyBoxPlaces();
         for (int i = 0; i < KeyBoxCount; ++i)
-            QCOMPARE(form.KeyBoxes[i]->geometry(), Scaled(places[size_t(i)].Rect, factor, offset));
+            QCOMPARE(KeyBoxesOf(form)[i]->geometry(), Scaled(places[size_t(i)].Rect, factor, offset));
         // Nothing lies outside the window, and the title bar's buttons stay within the work area.
         for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->isWindow())
                 QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
         }
-        const QRect close(form.btnClose->mapToGlobal(QPoint(0, 0)), form.btnClose->size());
+        const QRect close(Control<TWindowButton>(form, "btnClose")->mapToGlobal(QPoint(0, 0)),
+                          Control<TWindowButton>(form, "btnClose")->size());
         QVERIFY(area.contains(close));
         // Fonts follow the same factor, down to 7 pixels: the action rows are 15 pixels in the design.
         TMenuAction* macro = form.LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"));
         QVERIFY(macro);
         QCOMPARE(macro->Label->font().pixelSize(), qMax(7, qRound(15 * factor)));
         // The title bar's glyphs too: 11 pixels in the design.
-        for (const TWindowButton* button : {form.btnMinimize, form.btnMaximize, form.btnClose})
+        for (const TWindowButton* button :
+             {Control<TWindowButton>(form, "btnMinimize"), Control<TWindowButton>(form, "btnMaximize"),
+              Control<TWindowButton>(form, "btnClose")})
             QCOMPARE(button->GlyphSize(), 11 * factor);
     }
 
@@ -145,7 +149,7 @@ private slots:
         // Docked again: the design size comes back.
         form.PlaceOnScreen(desk, QPoint(-400, -300));
         QCOMPARE(form.geometry(), QRect(0, 0, 1550, 850));
-        QCOMPARE(form.KeyBoxes[0]->geometry(), KeyBoxPlaces()[0].Rect);
+        QCOMPARE(KeyBoxesOf(form)[0]->geometry(), KeyBoxPlaces()[0].Rect);
     }
 
     void smallestScreensKeepTextReadable()

@@ -2,6 +2,7 @@
 // (only what the user set, every other line byte for byte), the close question, failed saves,
 // a v-Drive that goes away, and the "Settings Saved" notice with "save_msg".
 #include "../file_size_limit.h"
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "session/u_file_service.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/windows/u_form_settings.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 using namespace quillmap;
+using quillmap::testing::Control;
 using quillmap::testing::ReadAll;
 using quillmap::testing::TDialogRecorder;
 using quillmap::testing::TFileSizeLimit;
@@ -523,7 +526,7 @@ void TestFormSettings::mainWindowOpensSettings()
         fixture.Dialogs.Answers.enqueue(ModalResultOk + DialogCheckedBonus);
         form.btnSave->click();
     });
-    main.btnSettings->click();
+    Control<TPictureButton>(main, "btnSettings")->click();
     QVERIFY(opened);
     QVERIFY(!KeyHookSuspended);
     QVERIFY(ReadAll(path) != before);

@@ -1,6 +1,7 @@
 // The printable sheet window: opened from the profile row with unsaved edits drawn, its preview, the
 // files it writes (asking before it replaces one) and printing.
 #include "../render/sheet_text.h"
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
@@ -75,7 +76,7 @@ private slots:
                 button = candidate;
         }
         QVERIFY(button);
-        QCOMPARE(button, form.btnSheet);
+        QCOMPARE(button, Control<TPictureButton>(form, "btnSheet"));
         // An edit that is not saved: the sheet shows it all the same.
         TBaseKeyService& service = *form.KeyService();
         service.RemapKeyAt(service.LayerByIndex(0), CapsLockPosition, F13Code);

@@ -1,3 +1,4 @@
+#include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
 #include "platform/u_web_page.h"
@@ -137,7 +138,7 @@ private slots:
             shown << about.lblFirmware->text();
             suspended = KeyHookSuspended;
         });
-        QTest::mouseClick(form.btnHelp, Qt::LeftButton);
+        QTest::mouseClick(Control<TPictureButton>(form, "btnHelp"), Qt::LeftButton);
         QCOMPARE(shown, QStringList{text});
         QCOMPARE(suspended, true);
         QCOMPARE(KeyHookSuspended, false);
@@ -151,8 +152,8 @@ private slots:
         QStringList opened;
         SetFirmwareFormRunner([&](TFormFirmware& window) { opened << window.Title(); });
         SetDiagnosticsFormRunner([&](TFormDiagnostics& window) { opened << window.Title(); });
-        QTest::mouseClick(form.btnFirmware, Qt::LeftButton);
-        QTest::mouseClick(form.btnDiagnostic, Qt::LeftButton);
+        QTest::mouseClick(Control<TPictureButton>(form, "btnFirmware"), Qt::LeftButton);
+        QTest::mouseClick(Control<TPictureButton>(form, "btnDiagnostic"), Qt::LeftButton);
         QCOMPARE(opened, (QStringList{"Check for Updates", "Diagnostics"}));
     }
 

@@ -1,6 +1,7 @@
 #include "ui/common/u_dark_look.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QApplication>
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "session/u_const.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QCheckBox>

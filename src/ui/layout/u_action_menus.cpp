@@ -6,6 +6,7 @@
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_presets.h"
 #include "ui/widgets/u_plain_look.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>

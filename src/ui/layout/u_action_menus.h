@@ -15,7 +15,6 @@ namespace quillmap {
 class TActionMenusHost;
 class TBaseKeyService;
 class TFileService;
-class TFormMain;
 
 // The list inside a pop-up panel of actions: 19-pixel rows in the action lists' look.
 class TActionListBox : public TPopupListBox {
@@ -100,8 +99,5 @@ private:
     TActionListId FOpenList = TActionListId::None;
     std::unique_ptr<TActionMenusHost> FOwnedHost;
 };
-
-// Creates the menus for the main window and connects them to its layout editor's action panel.
-TActionMenus* InstallActionMenus(TFormMain& form);
 
 } // namespace quillmap

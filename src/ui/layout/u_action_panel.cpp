@@ -1,6 +1,7 @@
 #include "ui/layout/u_action_panel.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QAbstractButton>

@@ -7,6 +7,7 @@
 #include "ui/common/u_window_parts.h"
 #include "ui/layout/u_form_timingdelays.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "ui/layout/u_macro_editor.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QAbstractButton>
 #include <QLabel>

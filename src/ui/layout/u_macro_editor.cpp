@@ -10,6 +10,7 @@
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_slider.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QButtonGroup>

@@ -8,6 +8,7 @@
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_slider.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QCheckBox>
 #include <QLabel>

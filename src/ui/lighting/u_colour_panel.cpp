@@ -4,6 +4,7 @@
 #include "ui/widgets/u_colour_ring.h"
 #include "ui/widgets/u_colour_swatch.h"
 #include "ui/widgets/u_plain_look.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QAction>
 #include <QGridLayout>

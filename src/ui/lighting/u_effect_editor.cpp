@@ -383,7 +383,7 @@ void TEffectEditor::ImageMenuClick(int effect)
     FEffectList->SelectEffectItem(effect);
     SelectEffect(FEffectList->SelectedEffect());
     const TEffectInfo* info = EffectInfo(FService.Effect());
-    MarkChanged(info ? QString::fromLatin1(info->Caption) + QStringLiteral(" chosen")
+    MarkChanged(info ? LightingEffectName(info->Effect) + QStringLiteral(" chosen")
                      : QStringLiteral("Effect chosen"));
 }
 

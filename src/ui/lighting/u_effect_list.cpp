@@ -3,6 +3,7 @@
 #include "session/u_const.h"
 #include "ui/lighting/u_lighting_effects.h"
 #include "ui/widgets/u_plain_look.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,7 +135,7 @@ TEffectList::TEffectList(QWidget* parent)
         const TEffectInfo* info = EffectInfo(effect);
         TEntry& entry = FEntries[effect - 1];
         entry.Effect = effect;
-        const QString caption = QString::fromLatin1(info->Caption);
+        const QString caption = LightingEffectName(info->Effect);
         const QString hint = QString::fromLatin1(info->Hint);
 
         entry.Picture = new TEffectPicture(effect, this);

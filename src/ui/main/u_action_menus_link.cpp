@@ -1,5 +1,7 @@
 // The action menus in the real window: the layout editor's selection and captured keys, the
 // main window's layers, flags and counters, and the action panel's entries that open the lists.
+#include "ui/main/u_action_menus_link.h"
+
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "session/u_file_service.h"

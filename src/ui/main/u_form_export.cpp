@@ -6,6 +6,7 @@
 #include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QCheckBox>
 #include <QDir>

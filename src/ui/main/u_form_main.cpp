@@ -17,12 +17,14 @@
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
+#include "ui/main/u_action_menus_link.h"
 #include "ui/main/u_first_paint.h"
 #include "ui/main/u_macro_editor_link.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_button.h"
 #include "ui/widgets/u_window_scale.h"
 
@@ -169,8 +171,6 @@ TFormMain::TFormMain(QWidget* parent)
     FFileService = std::make_unique<TFileService>();
     FDocument = new TProfileDocument(*FKeyService, this);
 
-    MaxMacros = MacroCountLimit;
-    MaxMacroSize = LayoutMacroUnitLimit;
     BuildProfileRow();
     BuildHistoryButtons();
     BuildHistoryButton();
@@ -185,6 +185,7 @@ TFormMain::TFormMain(QWidget* parent)
                                   (*object.Images)[object.HighlightedIndex]);
 
     CheckVDriveTmr = new QTimer(this);
+    CheckVDriveTmr->setObjectName(QStringLiteral("CheckVDriveTmr"));
     CheckVDriveTmr->setInterval(CheckVDriveIntervalMs);
     connect(CheckVDriveTmr, &QTimer::timeout, this, &TFormMain::CheckVDriveTmrTimer);
     TLayoutEditorPlaces places;
@@ -439,8 +440,8 @@ void TFormMain::BuildLowerBand()
     SetTextLook(lblMacroInfo, QColor(ColourHighlight), 13, true);
     lblMacroInfo->setToolTip(
         QStringLiteral("Each layout can store %1 total macro characters and up to %2 macros")
-            .arg(MaxMacroSize)
-            .arg(MaxMacros));
+            .arg(LayoutMacroUnitLimit)
+            .arg(MacroCountLimit));
     lblMacroInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblMacroInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
 

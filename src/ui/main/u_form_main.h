@@ -1,19 +1,15 @@
 #pragma once
 
-#include "ui/common/u_main_pictures.h"
 #include "ui/layout/u_layout_editor.h"
+#include "ui/main/u_form_main_controls.h"
 #include "ui/main/u_on_demand.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QVector>
 #include <QWidget>
 
 #include <memory>
-
-class QLabel;
-class QTimer;
 
 namespace quillmap {
 
@@ -22,29 +18,12 @@ class TBaseKeyService;
 class TEffectEditor;
 class TFileService;
 class TKeyHook;
-class TKeyboardPicture;
 class TWindowScaler;
-class TLabelBox;
 class TMacroEditor;
-class TPictureButton;
 class TProfileDocument;
-class TProfileList;
-class TToggleSwitch;
-class TWindowButton;
-
-// A picture button with the pair of pictures it shows from an image list.
-struct THoveredObj {
-    TPictureButton* Button = nullptr;
-    int NormalIndex = 0;
-    int HighlightedIndex = 1;
-    const TImageList* Images = nullptr;
-};
-
-// Where a window of that geometry goes so that it lies in the area, its title bar first.
-QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area);
 
 // The program's only main window: one profile at a time, its layout and its lighting.
-class TFormMain : public QWidget, public TLayoutEditorHost {
+class TFormMain : public QWidget, public TLayoutEditorHost, private TFormMainControls {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget* parent = nullptr);
@@ -142,15 +121,10 @@ public:
     int CurrentTab = 0;
     int ProfileListMode = 0;
     bool Maximized = false;
-    bool AppSettingsLoaded = false;
     bool IntroOffered = false;
-    bool lightingLoading = false;
     int MacroTotal = 0;
-    int MacroSizeTotal = 0;
     int TapHoldTotal = 0;
     int RemapTotal = 0;
-    int MaxMacros = 0;
-    int MaxMacroSize = 0;
     // The layout editor owns the key selection, key capture and the action panel.
     TLayoutEditor* LayoutEditor = nullptr;
     // The action panel's pop-up lists and presets.
@@ -161,72 +135,6 @@ public:
     // The lighting editor owns the effect list, its panels and the preview; built on the first
     // visit of the Lighting tab.
     TOnDemand<TEffectEditor> LightingEditor{[this] { return BuildLightingEditor(); }};
-
-    // Title bar.
-    QWidget* pnlTop = nullptr;
-    QLabel* lblVDriveOk = nullptr;
-    QLabel* lblVDriveError = nullptr;
-    QLabel* lblDemoMode = nullptr;
-    QLabel* lblDebugMode = nullptr;
-    TWindowButton* btnMinimize = nullptr;
-    TWindowButton* btnMaximize = nullptr;
-    TWindowButton* btnClose = nullptr;
-
-    // Profile row.
-    TPictureButton* imgProfile = nullptr;
-    TPictureButton* btnSave = nullptr;
-    TPictureButton* btnSaveAs = nullptr;
-    TPictureButton* btnHistory = nullptr;
-    TPictureButton* btnUndo = nullptr;
-    TPictureButton* btnRedo = nullptr;
-    TPictureButton* btnRevert = nullptr;
-    TPictureButton* btnSettings = nullptr;
-    TPictureButton* btnImport = nullptr;
-    TPictureButton* btnExport = nullptr;
-    TPictureButton* btnFirmware = nullptr;
-    TPictureButton* btnDiagnostic = nullptr;
-    TPictureButton* btnHelp = nullptr;
-    TPictureButton* btnSheet = nullptr;
-
-    // Left column.
-    QWidget* pnlProfile = nullptr;
-    TPictureButton* pnlLayoutBtn = nullptr;
-    TPictureButton* pnlLightingBtn = nullptr;
-    QWidget* pnlLighting = nullptr;
-    QWidget* pnlProfileOptions = nullptr;
-    TToggleSwitch* swLayerSwitch = nullptr;
-    TPictureButton* btnDone = nullptr;
-    TPictureButton* btnCancel = nullptr;
-    TPictureButton* btnResetKey = nullptr;
-    TPictureButton* btnResetAll = nullptr;
-    QWidget* pnlLayout = nullptr;
-
-    // Keyboard picture and lower band.
-    TKeyboardPicture* imgKeyboardBack = nullptr;
-    QWidget* imgKeyboardLayout = nullptr;
-    QWidget* imgKeyboardLighting = nullptr;
-    QVector<TLabelBox*> KeyBoxes;
-    QWidget* pnlMacro = nullptr;
-    QLabel* lblMacroEditor = nullptr;
-    QLabel* lblMacroInfo = nullptr;
-    QLabel* lblBottomInfo = nullptr;
-    // Says, without interrupting, that the open profile's files held lines the readers skipped.
-    QLabel* lblFileNotice = nullptr;
-
-    // Pop-up list of profiles.
-    QWidget* pnlSelectProfile = nullptr;
-    TProfileList* lbProfile = nullptr;
-
-    QTimer* CheckVDriveTmr = nullptr;
-
-    TImageList imgListSettings;
-    TImageList imgListSave;
-    TImageList imgListHistory;
-    TImageList imgListMiniIcons;
-    // Drawn when first shown (ProfilePicture): null until then.
-    TImageList imgListProfileDefault;
-    TImageList imgListProfileHover;
-    QVector<THoveredObj> HoveredObjs;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -269,6 +177,12 @@ private:
     void ShowHistoryNotice(const QString& notice);
     bool ConfirmReplaceProfile(int number);
 
+    // Parts of this window that reach its controls.
+    friend class TMacroEditorLink;
+    friend TActionMenus* InstallActionMenus(TFormMain& form);
+
+    bool AppSettingsLoaded = false;
+    int MacroSizeTotal = 0;
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
     TProfileDocument* FDocument = nullptr;

@@ -76,9 +76,9 @@ void TFormMain::btnResetAllClick()
         return;
     }
     const int effect = FKeyService->Effect();
-    if (effect != 1 && effect != 3)
+    if (!IsKeyColourEffect(effect))
         return;
-    const QString text = effect == 1
+    const QString text = effect == LightingEffect::Marlowind
                              ? QStringLiteral("Do you want to erase color assignments for each key")
                              : QStringLiteral("Do you want to reset the current Lighting profile?\nAll "
                                               "assigned colors will be lost.");

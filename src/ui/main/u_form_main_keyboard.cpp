@@ -7,6 +7,7 @@
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_toggle_switch.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QCoreApplication>
 

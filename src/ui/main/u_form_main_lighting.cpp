@@ -23,8 +23,9 @@ namespace {
 // window's hiding at close.
 class TLightingTabWatcher : public QObject {
 public:
-    explicit TLightingTabWatcher(TFormMain* form)
+    TLightingTabWatcher(TFormMain* form, QObject* panel)
         : QObject(form)
+        , FPanel(panel)
     {
     }
 
@@ -35,7 +36,7 @@ protected:
         auto* form = qobject_cast<TFormMain*>(parent());
         if (!form)
             return false;
-        if (watched == form->pnlLighting) {
+        if (watched == FPanel) {
             if (event->type() == QEvent::ShowToParent)
                 form->LightingTabShown();
             else if (event->type() == QEvent::HideToParent)
@@ -46,6 +47,9 @@ protected:
         }
         return false;
     }
+
+private:
+    QObject* FPanel;
 };
 
 } // namespace
@@ -73,7 +77,7 @@ TEffectEditor* TFormMain::BuildLightingEditor()
 
 void TFormMain::WatchLightingTab()
 {
-    auto* watcher = new TLightingTabWatcher(this);
+    auto* watcher = new TLightingTabWatcher(this, pnlLighting);
     pnlLighting->installEventFilter(watcher);
     installEventFilter(watcher);
 

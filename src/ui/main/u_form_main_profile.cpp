@@ -84,11 +84,9 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
         ShowUserDialog(QStringLiteral("Load Led File"), error, DialogKindError);
         return false;
     }
-    lightingLoading = true;
     TParseReport report;
     FKeyService->ParseLighting(*lines, &report);
     ShowFileNotice(1, path, SkippedLineCount(report));
-    lightingLoading = false;
     RefreshLightingEditor();
     return true;
 }
@@ -134,25 +132,26 @@ void TFormMain::UpdateMacroInfo()
         }
     }
     MacroSizeTotal = FKeyService->LayoutMacroSize();
-    const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / MaxMacroSize;
-    lblMacroInfo->setText(QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MaxMacros).arg(percent));
+    const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / LayoutMacroUnitLimit;
+    lblMacroInfo->setText(
+        QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
     lblMacroInfo->setAccessibleName(lblMacroInfo->text());
 }
 
 bool TFormMain::CheckMacroCapacity()
 {
     UpdateMacroInfo();
-    if (MacroTotal > MaxMacros) {
+    if (MacroTotal > MacroCountLimit) {
         ShowUserDialog(
             QStringLiteral("Macro Capacity Reached"),
             QStringLiteral("Please delete %1 macros before proceeding. Each layout can accommodate a "
                            "maximum of %2 macros.")
-                .arg(MacroTotal - MaxMacros)
-                .arg(MaxMacros),
+                .arg(MacroTotal - MacroCountLimit)
+                .arg(MacroCountLimit),
             DialogKindError);
         return false;
     }
-    if (MacroSizeTotal > MaxMacroSize) {
+    if (MacroSizeTotal > LayoutMacroUnitLimit) {
         ShowUserDialog(
             QStringLiteral("Macro Limit Reached"),
             QStringLiteral("You have reached the macro limit for Profile %1. To proceed, please delete an "

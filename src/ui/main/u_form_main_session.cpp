@@ -100,7 +100,6 @@ void TFormMain::CheckVDriveTmrTimer()
 
 bool TFormMain::LoadStateSettings()
 {
-    lightingLoading = true;
     bool result = false;
     const QString error = FFileService->LoadStateSettings();
     if (error.isEmpty()) {
@@ -114,15 +113,12 @@ bool TFormMain::LoadStateSettings()
         ProfileNumber = 1;
         result = true;
     }
-    lightingLoading = false;
     return result;
 }
 
 void TFormMain::LoadCustomColors()
 {
-    lightingLoading = true;
     AppSettingsLoaded = FFileService->LoadAppSettings().isEmpty();
-    lightingLoading = false;
 }
 
 bool TFormMain::ShowKeyboardMissing(bool atStartup)

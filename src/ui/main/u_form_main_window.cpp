@@ -18,15 +18,6 @@
 
 namespace quillmap {
 
-QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area)
-{
-    QRect placed = window;
-    // Left and top edges win where the window is larger than the area: the title bar stays reachable.
-    placed.moveLeft(std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())));
-    placed.moveTop(std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height())));
-    return placed;
-}
-
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pnlTop) {

@@ -8,6 +8,7 @@
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_main.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "ui/widgets/u_border_line.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QPainter>
 

@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/widgets/u_colour_swatch.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QConicalGradient>
 #include <QKeyEvent>

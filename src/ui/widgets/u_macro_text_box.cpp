@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/widgets/u_plain_look.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,7 @@
 #include "ui/widgets/u_slider.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,7 @@
 #include "ui/widgets/u_window_button.h"
 
 #include "session/u_const.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QPainter>

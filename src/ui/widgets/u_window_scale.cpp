@@ -128,6 +128,15 @@ bool PlacesItsChildren(const QWidget* parent)
 
 } // namespace
 
+QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area)
+{
+    QRect placed = window;
+    // Left and top edges win where the window is larger than the area: the title bar stays reachable.
+    placed.moveLeft(std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())));
+    placed.moveTop(std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height())));
+    return placed;
+}
+
 double ChooseWindowScale(const QSize& design, const QSize& area, bool fill)
 {
     if (design.isEmpty() || area.isEmpty())

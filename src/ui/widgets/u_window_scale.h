@@ -13,6 +13,9 @@ class QWidget;
 
 namespace quillmap {
 
+// Where a window of that geometry goes so that it lies in the area, its title bar first.
+QRect KeepTitleBarOnScreen(const QRect& window, const QRect& area);
+
 // The largest factor that lets a window of the design size fit the area. Unless filling, the
 // factor never exceeds 1, so a window that fits keeps its design size exactly.
 double ChooseWindowScale(const QSize& design, const QSize& area, bool fill);

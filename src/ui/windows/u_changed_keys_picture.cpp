@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/common/u_key_box_layout.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QPainter>
 

@@ -6,6 +6,7 @@
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QAbstractButton>

@@ -10,6 +10,7 @@
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_result_panel.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QApplication>
 #include <QKeyEvent>

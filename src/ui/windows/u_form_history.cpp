@@ -6,6 +6,7 @@
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/windows/u_changed_keys_picture.h"
 
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 #include "ui/windows/u_form_firmware.h"
 

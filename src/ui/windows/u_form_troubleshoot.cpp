@@ -5,6 +5,7 @@
 #include "session/u_web_addresses.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
+#include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 
 #include <QFontMetricsF>
