@@ -74,7 +74,7 @@ void BM_TakeStep(benchmark::State& state)
     TFormMain& form = NearFullForm();
     TBaseKeyService& service = *form.KeyService();
     TProfileDocument& document = *form.Document();
-    const QRect area = KeyboardArea(form);
+    const QRect area = bench::KeyboardArea(form);
     TKBKey* key = service.KeyInLayer(0, 112); // F1
     int n = 0;
     for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_UndoStep(benchmark::State& state)
     document.TakeStep(QStringLiteral("F2 remapped on the Top layer"), 0, 0);
     for (auto _ : state) {
         form.btnUndoClick();
-        form.repaint(KeyboardArea(form));
+        form.repaint(bench::KeyboardArea(form));
         state.PauseTiming();
         document.Redo();
         QCoreApplication::processEvents();

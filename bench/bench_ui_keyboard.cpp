@@ -19,7 +19,7 @@ namespace {
 void BM_RedrawKeyboard(benchmark::State& state)
 {
     TFormMain& form = bench::DemoForm(0);
-    const QRect area = KeyboardArea(form);
+    const QRect area = bench::KeyboardArea(form);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         form.RedrawKeyboard();

@@ -42,7 +42,7 @@ void BM_RefreshLightingKeys(benchmark::State& state)
     TBaseKeyService& service = *form.KeyService();
     editor.SelectEffect(E::Marlowind);
     editor.Player()->StopTimers();
-    const QRect area = KeyboardArea(form);
+    const QRect area = bench::KeyboardArea(form);
     QCoreApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
@@ -92,7 +92,7 @@ void BM_PreviewCpuShare(benchmark::State& state)
         share = cpu / (double(wall.nsecsElapsed()) / 1e9) * 100;
     }
     editor.Player()->StopTimers();
-    state.SetLabel(QString::fromLatin1(EffectInfo(effect)->Caption).toStdString());
+    state.SetLabel(LightingEffectName(effect).toStdString());
     state.counters["cpu_percent"] = share;
     state.counters["target_percent"] = 5;
 }

@@ -1,8 +1,8 @@
 // The floors of the start-up benchmark: a bare window of the main window's size that fills its
 // background ("bare"), and the same window painting the texts the main window shows at start with
 // the same fonts ("text FILE"). Each ends right after its first paint, as the program does.
-#include "session/u_const.h"
 #include "ui/main/u_first_paint.h"
+#include "ui/widgets/u_ui_colours.h"
 
 #include <QApplication>
 #include <QFile>
