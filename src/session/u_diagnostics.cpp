@@ -1,6 +1,7 @@
 #include "session/u_diagnostics.h"
 
 #include "session/u_const.h"
+#include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
 
@@ -86,10 +87,10 @@ bool StartHeapTrace(const QString& path, const QStringList& arguments)
     for (const QString& argument : arguments)
         line += argument + u' ';
     const QByteArray bytes = line.toLocal8Bit() + '\n';
-    QFile trace(path);
-    if (trace.open(QIODevice::WriteOnly | QIODevice::Append) && trace.write(bytes) == bytes.size())
+    const QString error = AppendToPlainFile(path, bytes);
+    if (error.isEmpty())
         return true;
-    std::fprintf(stderr, "Cannot open %s: %s\n", qPrintable(path), qPrintable(trace.errorString()));
+    std::fprintf(stderr, "Cannot open %s: %s\n", qPrintable(path), qPrintable(error));
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     return false;
 }

@@ -486,6 +486,35 @@ QString MakeFolder(const QString& path)
 #endif
 }
 
+QString AppendToPlainFile(const QString& path, const QByteArray& bytes)
+{
+    const QString name = QFileInfo(path).fileName();
+#ifdef Q_OS_UNIX
+    // Non-blocking, so that a pipe without a reader is refused at once instead of holding the program.
+    const TDescriptor file(
+        ::open(QFile::encodeName(path).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+    if (file.Get() < 0) {
+        if (errno == ELOOP)
+            return name + QStringLiteral(" is a link; the program only writes plain files");
+        return SystemMessage(errno);
+    }
+    struct stat info;
+    if (::fstat(file.Get(), &info) != 0)
+        return SystemMessage(errno);
+    if (!S_ISREG(info.st_mode))
+        return name + QStringLiteral(" is a device or a pipe; the program only writes plain files");
+    return WriteAll(file.Get(), bytes);
+#else
+    if (QFileInfo(path).isSymLink())
+        return name + QStringLiteral(" is a link; the program only writes plain files");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return file.errorString();
+    return file.write(bytes) == bytes.size() ? QString() : file.errorString();
+#endif
+}
+
 void SetSyncFunction(TSyncFunction function)
 {
     SyncOverride() = std::move(function);

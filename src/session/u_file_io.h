@@ -36,6 +36,11 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // The same for a file that must not exist yet: AlreadyExistsText when the name is taken.
 QString WriteNewFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Adds bytes to the end of path, creating it, only while it is a plain file: a link, a device or a
+// pipe at path is refused, never followed or opened for long. For logs that grow, not for the
+// keyboard's files. Returns the reason on failure, empty on success.
+QString AppendToPlainFile(const QString& path, const QByteArray& bytes);
+
 // Creates the one folder path (its parent must exist) unless it is there; refuses a link in its place
 // and, below the v-Drive's root, links on the way to it. Returns the reason on failure, empty on success.
 QString MakeFolder(const QString& path);

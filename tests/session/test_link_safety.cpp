@@ -266,6 +266,39 @@ private slots:
         QCOMPARE(Entries(VDrive() + "/layouts"), QStringList{"layout1.txt"});
     }
 
+    // The developer trace is appended to; a link, a pipe or a device in its place stays as it is.
+    void heapTraceNeverFollowsALink_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("link to a regular file") << int(TLinkKind::RegularFile) << true;
+        QTest::newRow("dangling link") << int(TLinkKind::Dangling) << true;
+        QTest::newRow("link to a fifo") << int(TLinkKind::Fifo) << true;
+        QTest::newRow("link to a device") << int(TLinkKind::Device) << true;
+        QTest::newRow("a fifo in its place") << int(TLinkKind::Fifo) << false;
+    }
+    void heapTraceNeverFollowsALink()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, linked);
+        const QString target = MakeLinkTarget(TLinkKind(kind));
+        if (target.isEmpty())
+            QSKIP("device nodes can only be made as root");
+        const QString path = Desktop() + "/trace.log";
+        if (linked)
+            QVERIFY(QFile::link(target, path));
+        else
+            QCOMPARE(::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        const QString watched = linked ? target : path;
+        const QString before = Describe(watched);
+
+        QCOMPARE(StartHeapTrace(path, {"quillmap"}), false);
+
+        QCOMPARE(Describe(watched), before);
+        if (linked)
+            QCOMPARE(Describe(path), "link to " + target);
+    }
+
     void linkedFolderIsRefused_data()
     {
         QTest::addColumn<QString>("folder");
