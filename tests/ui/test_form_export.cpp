@@ -1,6 +1,6 @@
 // Export into a folder that already holds files of the same names: a question per file, nothing
 // replaced on No, and a closing word on what was written.
-#include "main_window_fixture.h"
+#include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
 #include "ui/main/u_form_main.h"
@@ -10,11 +10,9 @@
 using namespace quillmap;
 using namespace quillmap::testing;
 
-class TestFormExport : public QObject {
+class TestFormExport : public QObject, public TMainWindowUnderTest {
     Q_OBJECT
 
-    std::unique_ptr<TMainWindowFixture> FFixture;
-    std::unique_ptr<TFormMain> FForm;
     QString FFolder;
 
     QStringList Messages() const
@@ -40,12 +38,7 @@ class TestFormExport : public QObject {
 private slots:
     void init()
     {
-        DemoMode = false;
-        FFixture = std::make_unique<TMainWindowFixture>();
-        FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
-        QCOMPARE(FForm->StartupFailed, false);
-        FFixture->Dialogs.Requests.clear();
+        OpenWindow();
         FFolder = FFixture->Scratch.path() + QStringLiteral("/export");
         QDir().mkpath(FFolder);
         FFixture->NextFolder = FFolder;
@@ -54,8 +47,7 @@ private slots:
     void cleanup()
     {
         SetExportFormRunner({});
-        FForm.reset();
-        FFixture.reset();
+        CloseWindow();
     }
 
     void replaceQuestion_data()

@@ -1,6 +1,6 @@
 // Saves from the main window: a profile file that could not be read when the profile was opened is not
 // replaced without the user's Yes, and an export never writes through a link.
-#include "main_window_fixture.h"
+#include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_io.h"
@@ -16,30 +16,12 @@
 using namespace quillmap;
 using namespace quillmap::testing;
 
-class TestFormMainFileSafety : public QObject {
+class TestFormMainFileSafety : public QObject, public TMainWindowUnderTest {
     Q_OBJECT
 
-    std::unique_ptr<TMainWindowFixture> FFixture;
-    std::unique_ptr<TFormMain> FForm;
-
-    TMainWindowFixture& Fixture() { return *FFixture; }
-    TFormMain& Form() { return *FForm; }
-
 private slots:
-    void init()
-    {
-        DemoMode = false;
-        FFixture = std::make_unique<TMainWindowFixture>();
-        FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
-        QCOMPARE(FForm->StartupFailed, false);
-        FFixture->Dialogs.Requests.clear();
-    }
-    void cleanup()
-    {
-        FForm.reset();
-        FFixture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void unreadFileAsksBeforeSave_data()
     {

@@ -2,7 +2,7 @@
 // closing.
 #include "../file_size_limit.h"
 #include "form_control.h"
-#include "main_window_fixture.h"
+#include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
@@ -41,30 +41,12 @@ QStringList ManyMacros(int count, int itemsPerMacro = 1, const QString& item = Q
 
 } // namespace
 
-class TestFormMainProfile : public QObject {
+class TestFormMainProfile : public QObject, public TMainWindowUnderTest {
     Q_OBJECT
 
-    std::unique_ptr<TMainWindowFixture> FFixture;
-    std::unique_ptr<TFormMain> FForm;
-
-    TMainWindowFixture& Fixture() { return *FFixture; }
-    TFormMain& Form() { return *FForm; }
-
 private slots:
-    void init()
-    {
-        DemoMode = false;
-        FFixture = std::make_unique<TMainWindowFixture>();
-        FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
-        QCOMPARE(FForm->StartupFailed, false);
-        FFixture->Dialogs.Requests.clear();
-    }
-    void cleanup()
-    {
-        FForm.reset();
-        FFixture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void switchProfile_data()
     {

@@ -1,7 +1,7 @@
 // The profile's history in the main window: versions kept by Save and Save As, the Save As
 // question, the Profile History window and its Restore, and "Show changes" before saving.
 #include "form_control.h"
-#include "main_window_fixture.h"
+#include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_clock.h"
@@ -37,14 +37,9 @@ QStringList Entries(const QString& folder)
 
 } // namespace
 
-class TestProfileHistory : public QObject {
+class TestProfileHistory : public QObject, public TMainWindowUnderTest {
     Q_OBJECT
 
-    std::unique_ptr<TMainWindowFixture> FFixture;
-    std::unique_ptr<TFormMain> FForm;
-
-    TMainWindowFixture& Fixture() { return *FFixture; }
-    TFormMain& Form() { return *FForm; }
     QString History(const char* kind) const { return FFixture->Root + "/History/" + QLatin1String(kind); }
 
     void SaveAt(int minute)
@@ -55,19 +50,10 @@ class TestProfileHistory : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        DemoMode = false;
-        FFixture = std::make_unique<TMainWindowFixture>();
-        FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
-        QCOMPARE(FForm->StartupFailed, false);
-        FFixture->Dialogs.Requests.clear();
-    }
+    void init() { OpenWindow(); }
     void cleanup()
     {
-        FForm.reset();
-        FFixture.reset();
+        CloseWindow();
         SetClock(nullptr);
         SetHistoryFormRunner({});
     }

@@ -1,7 +1,7 @@
 // What the profile row tells without a click: unsaved changes on the profile picture and the save
 // button, and in the profile list the start-up profile and the empty profiles. Accessible names stay.
 #include "form_control.h"
-#include "main_window_fixture.h"
+#include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
 #include "ui/common/u_profile_list.h"
@@ -13,13 +13,9 @@
 using namespace quillmap;
 using namespace quillmap::testing;
 
-class TestProfileMarks : public QObject {
+class TestProfileMarks : public QObject, public TMainWindowUnderTest {
     Q_OBJECT
 
-    std::unique_ptr<TMainWindowFixture> FFixture;
-    std::unique_ptr<TFormMain> FForm;
-
-    TFormMain& Form() { return *FForm; }
     // "n" plain, "n start", "n empty", "n start empty" per profile, from the list's items.
     QStringList ListMarks()
     {
@@ -37,20 +33,8 @@ class TestProfileMarks : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        DemoMode = false;
-        FFixture = std::make_unique<TMainWindowFixture>();
-        FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
-        QCOMPARE(FForm->StartupFailed, false);
-        FFixture->Dialogs.Requests.clear();
-    }
-    void cleanup()
-    {
-        FForm.reset();
-        FFixture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void unsavedMark_data()
     {
