@@ -5,6 +5,7 @@
 #include "../ui/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_user_dialog.h"
@@ -558,7 +559,7 @@ void TestActionMenus::inTheMainWindow()
     fixture.Dialogs.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
     QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());
-    QVERIFY(main.LayoutChanged);
+    QVERIFY(main.Document()->LayoutChanged());
     QVERIFY(main.SaveProfile(false));
     const QByteArray saved = testing::ReadAll(fixture.Layout(1));
     for (const char* line : {"[hyph]>[fnshf]\r\n", "fn [hyph]>[fnshf]\r\n", "[q]>[apos]\r\n", "[w]>[com]\r\n",

@@ -5,6 +5,7 @@
 #include "key_events.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/layout/u_action_panel.h"
@@ -153,7 +154,7 @@ private slots:
         const TKBKey* tab = KeyOf(0, CodeTab);
         QCOMPARE(RemapOf(tab), remap);
         QCOMPARE(Editor().KeyChangePending(), pending);
-        QCOMPARE(Form().LayoutChanged, pending);
+        QCOMPARE(Form().Document()->LayoutChanged(), pending);
         QCOMPARE(Editor().SelectedKey(), tab);
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
     }
@@ -163,7 +164,7 @@ private slots:
         const QStringList before = Service().BuildLayoutLines();
         Keys(QStringLiteral("+a -a +Shift_L -Shift_L"));
         QCOMPARE(Service().BuildLayoutLines(), before);
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         // Keys pressed while the Reset Key question is open reach the dialog, not the layout.
         Click(BoxOf(CodeTab));
         Fixture().Dialogs.OnRequest = [this](const TUserDialogRequest&) { Keys(QStringLiteral("+a -a")); };
@@ -181,7 +182,7 @@ private slots:
         Editor().HandleCapturedKey(0, QString(), false, false);
         QCOMPARE(RemapOf(KeyOf(0, CodeTab)), QString());
         QCOMPARE(Editor().KeyChangePending(), false);
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
     }
 
     void typingIntoColourFieldIsNotCaptured()
@@ -216,7 +217,7 @@ private slots:
         Control<TPictureButton>(Form(), "btnDone")->click();
         QCOMPARE(Editor().KeySelected(), false);
         QCOMPARE(Editor().KeyChangePending(), false);
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(RemapOf(KeyOf(0, CodeTab)), QStringLiteral("b"));
         // The sample's remaps of Caps Lock, Left Win and the Fn layer's F7, and now Tab.
         QCOMPARE(Form().RemapTotal, 4);
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(LabelColour("lblFullKeypad"), text);
         // Clicking an entry that needs a key does nothing without one.
         Editor().MenuLabelClick(panel->ActionNamed("lblDisableKey"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         Click(BoxOf(CodeTab));
         QCOMPARE(LabelColour("lblMedia"), text);
         Editor().lblActionMouseEnter(panel->ActionNamed("lblMedia"));

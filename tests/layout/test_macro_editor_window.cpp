@@ -5,6 +5,7 @@
 #include "key_events.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_keyboard_picture.h"
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(f1->Macro1.Count(), 3);
         QCOMPARE(f1->Macro1.Items(0)->ModifierState, QStringLiteral("LC"));
         QVERIFY(Layout().MacroModified());
-        QVERIFY(Form().LayoutChanged);
+        QVERIFY(Form().Document()->LayoutChanged());
         QVERIFY(!KeyOf(CodeF1)->IsRemapped);
         // A click on the panel's background keeps the key selected.
         QTest::mouseClick(&Macro(), Qt::LeftButton, {}, QPoint(4, Macro().height() - 4));

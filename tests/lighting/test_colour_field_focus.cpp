@@ -4,6 +4,7 @@
 #include "../ui/form_control.h"
 #include "lighting_fixture.h"
 
+#include "formats/u_profile_document.h"
 #include "ui/widgets/u_toggle_switch.h"
 
 #include <QApplication>
@@ -130,7 +131,7 @@ private slots:
         }
         QCOMPARE(Stored(base), stored);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
         if (leave == u"close")
             QCOMPARE(F->Files->Dialogs.Requests.size(), 1);
         if (leave == u"tab") {
@@ -167,7 +168,7 @@ private slots:
             F->Form->TopMenuClick(0);
         QCOMPARE(edit->text(), QStringLiteral("#000000"));
         QCOMPARE(Stored(base), 0);
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         // Nothing changed, so closing asks nothing.
         QCOMPARE(F->Files->Dialogs.Requests.size(), 0);
         if (!close) {
@@ -186,11 +187,11 @@ private slots:
         QTest::keyClick(hex, Qt::Key_Return);
         QVERIFY(Field(false, QStringLiteral("eRed"))->hasFocus());
         QCOMPARE(F->Service().ReactiveColour(), 0x80FF00);
-        F->Form->SetChanged(F->Form->LayoutChanged, false); // the document owns the flags
+        F->Form->SetChanged(F->Form->Document()->LayoutChanged(), false); // the document owns the flags
         F->Form->TopMenuClick(0);
         const QStringList looks = LayoutLooks();
         OpenAndCloseAnotherWindow();
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         QCOMPARE(KeyLooks(), looks);
     }
 

@@ -2,6 +2,8 @@
 // drop, "Add to custom colors" and the custom colours in app_settings.txt.
 #include "lighting_fixture.h"
 
+#include "formats/u_profile_document.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMimeData>
@@ -161,10 +163,10 @@ private slots:
         QTest::keyPress(panel.eGreen, Qt::Key(key));
         QCOMPARE(panel.eGreen->text(), result);
         // Applied only when the key comes up.
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         QTest::keyRelease(panel.eGreen, Qt::Key(key));
         QCOMPARE(F->Service().StarBase(), result.toInt() << 8);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
     }
 
     void preMixedUnderMarlowindOnlyPaints()
@@ -174,7 +176,7 @@ private slots:
         F->Form->SetChanged(false, false);
         F->EffectPanel().colorPreMixedClick(6);
         QCOMPARE(F->EffectPanel().ringPicker->SelectedColor(), 0x0080FF);
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         QCOMPARE(F->Service().Lighting[0].MonoColour, before.MonoColour);
         QCOMPARE(F->Service().Lighting[0].ReactiveColour, before.ReactiveColour);
         QCOMPARE(F->Player().MonochromeTimer->isActive(), false);
@@ -323,10 +325,10 @@ private slots:
         F->Choose(effect);
         F->Form->SetChanged(false, false);
         F->Editor().SetEffectColor(0x010203);
-        QCOMPARE(F->Form->LightingChanged, effectStored);
+        QCOMPARE(F->Form->Document()->LightingChanged(), effectStored);
         F->Form->SetChanged(false, false);
         F->Editor().SetBaseColor(0x040506);
-        QCOMPARE(F->Form->LightingChanged, baseStored);
+        QCOMPARE(F->Form->Document()->LightingChanged(), baseStored);
         const TLayerLighting& l = F->Service().Lighting[0];
         const int effectColours[] = {l.MonoColour, l.RippleColour, l.RainColour};
         QCOMPARE(std::count(std::begin(effectColours), std::end(effectColours), 0x010203),

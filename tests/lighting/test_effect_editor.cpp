@@ -3,6 +3,7 @@
 #include "../ui/form_control.h"
 #include "lighting_fixture.h"
 
+#include "formats/u_profile_document.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_speed_knob.h"
 #include "ui/widgets/u_toggle_switch.h"
@@ -107,12 +108,12 @@ private slots:
     {
         F->Form->SetChanged(false, false);
         F->Choose(E::Reactive);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
         F->Form->SetChanged(false, false);
         // The same effect again runs SelectEffect again and marks again.
         F->Editor().ImageMenuClick(E::Reactive);
-        QCOMPARE(F->Form->LightingChanged, true);
-        QCOMPARE(F->Form->LayoutChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
+        QCOMPARE(F->Form->Document()->LayoutChanged(), false);
         QCOMPARE(F->Service().Effect(), int(E::Reactive));
     }
 
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(F->Editor().lblSpeedText->text(), QStringLiteral("7"));
         QCOMPARE(knob.accessibleDescription(), QStringLiteral("7"));
         QCOMPARE(F->Service().Speed(), 5);
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         // Arrow keys turn it, they do not commit.
         QTest::keyClick(&knob, Qt::Key_Right);
         QCOMPARE(F->Editor().lblSpeedText->text(), QStringLiteral("8"));
@@ -213,7 +214,7 @@ private slots:
         QTest::mouseRelease(&knob, Qt::LeftButton, {}, QPoint(5, knob.height() - 5));
         QCOMPARE(knob.Position(), 9.0);
         QCOMPARE(F->Service().Speed(), 9);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
         QVERIFY(knob.isEnabled());
         QVERIFY(F->Player().LoadGifTimer->isActive());
     }
@@ -227,7 +228,7 @@ private slots:
         F->Editor().knobSpeedMouseUp();
         F->Editor().SetLightingLoading(false);
         QCOMPARE(F->Service().Speed(), 5);
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
     }
 
     void paintingKeys_data()
@@ -254,7 +255,7 @@ private slots:
         QTest::mousePress(Control(*F->Form, "imgKeyboardLighting"), Qt::LeftButton, {}, at);
         QCOMPARE(F->Key(40)->KeyColour, expected);
         QCOMPARE(F->Box(40)->BackColor(), effect == E::Monochrome ? F->Box(40)->BackColor() : expected);
-        QCOMPARE(F->Form->LightingChanged, effect != E::Monochrome);
+        QCOMPARE(F->Form->Document()->LightingChanged(), effect != E::Monochrome);
     }
 
     void hitTest_data()
@@ -283,7 +284,7 @@ private slots:
         F->Choose(E::Marlowind);
         F->Form->SetChanged(false, false);
         F->Editor().imgKeyboardLightingMouseDown(QPoint(1, 1));
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
         for (int p = 0; p < 95; ++p)
             QCOMPARE(F->Key(p)->KeyColour, NoColour);
     }
@@ -321,7 +322,7 @@ private slots:
         QCOMPARE(painted.size(), count);
         QCOMPARE(painted.first(), first);
         QCOMPARE(painted.last(), last);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
     }
 
     void zonesWithBlackLeaveNoColour_data()
@@ -347,7 +348,7 @@ private slots:
         F->Form->SetChanged(false, false);
         F->Editor().ApplyZone(0);
         QCOMPARE(F->Key(0)->KeyColour, NoColour);
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
     }
 
     void erase_data()
@@ -393,7 +394,7 @@ private slots:
         QCOMPARE(F->Key(20)->KeyColour, erased ? NoColour : 0x123456);
         if (erased)
             QCOMPARE(F->Box(20)->BackColor(), NoColour);
-        QCOMPARE(F->Form->LightingChanged, erased);
+        QCOMPARE(F->Form->Document()->LightingChanged(), erased);
         QCOMPARE(F->Service().LayerByIndex(0)->Keys.Items(20)->KeyColour, 0x123456);
     }
 
@@ -427,10 +428,10 @@ private slots:
         F->Editor().PaintKey(F->Box(0), 0xFF0000);
         F->Editor().PaintKey(F->Box(2), 0x00FF00);
         F->Editor().PaintKey(F->Box(0), 0);
-        QCOMPARE(F->Form->LightingChanged, true);
+        QCOMPARE(F->Form->Document()->LightingChanged(), true);
         QCOMPARE(F->SaveLighting(), QByteArray("[star]>[255][128][0][spd5]\r\n[mono]>[0][0][64]\r\n"
                                                "fn [F1]>[0][255][0]\r\n"));
-        QCOMPARE(F->Form->LightingChanged, false);
+        QCOMPARE(F->Form->Document()->LightingChanged(), false);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_user_dialog.h"
@@ -73,7 +74,7 @@ private slots:
         if (after == u"saved") {
             QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save Profile", "Profile 1 Saved"}));
             QVERIFY(ReadAll(layout).contains("[tab]>[esc]\r\n"));
-            QCOMPARE(Form().LayoutChanged, false);
+            QCOMPARE(Form().Document()->LayoutChanged(), false);
             QCOMPARE(TFileService::WasUnread(layout), false);
             return;
         }
@@ -86,7 +87,7 @@ private slots:
         } else {
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
         }
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(ReadAll(Fixture().Lighting(1)), lighting);
         if (kind == u"large") {
             QCOMPARE(ReadAll(layout), large);

@@ -5,6 +5,7 @@
 #include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_profile_list.h"
 #include "ui/main/u_form_main.h"
@@ -84,7 +85,7 @@ private slots:
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         }
         QCOMPARE(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"), saved);
-        QCOMPARE(Form().LayoutChanged, answer == 2);
+        QCOMPARE(Form().Document()->LayoutChanged(), answer == 2);
         if (profile == 2)
             QCOMPARE(Form().LayoutFilePath, Fixture().Layout(2));
     }
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(request.Message, message);
         QCOMPARE(request.Kind, 2);
         QCOMPARE(request.CheckText, QStringLiteral("Hide this notification?"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         QVERIFY(ReadAll(Fixture().Layout(profile)).contains("[tab]>[esc]\r\n"));
     }
 
@@ -161,7 +162,7 @@ private slots:
         const QString message = Fixture().Dialogs.Requests.last().Message;
         QVERIFY2(message.startsWith("Error saving file: " + Fixture().Layout(1) + ", "), qPrintable(message));
         QVERIFY(message.endsWith("\nConfirm that the v-drive is still open."));
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
     }
 
     // A disk that fills up during a profile save leaves both files as they were and no temporary file.
@@ -184,7 +185,7 @@ private slots:
                      ", File too large\nConfirm that the v-drive is still open.");
         const QStringList layouts = QDir(Fixture().Root + "/layouts").entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!layouts.join(' ').contains(".txt."), qPrintable(layouts.join(' ')));
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
     }
 
     // Lines the readers skip are counted in the window, without a dialog in the way.
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(Fixture().Dialogs.Titles(),
                  (target != 1 ? QStringList{"Save As", saved} : QStringList{saved}));
         QCOMPARE(Form().KeyService()->KeyInLayer(0, 9)->IsRemapped, true);
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
     }
 
     void import_data()
@@ -302,14 +303,16 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
             QCOMPARE(Form().CurrentTab, tab);
-            QCOMPARE(tab == 0 ? Form().LayoutChanged : Form().LightingChanged, true);
-            QCOMPARE(tab == 0 ? Form().LightingChanged : Form().LayoutChanged, false);
+            QCOMPARE(tab == 0 ? Form().Document()->LayoutChanged() : Form().Document()->LightingChanged(),
+                     true);
+            QCOMPARE(tab == 0 ? Form().Document()->LightingChanged() : Form().Document()->LayoutChanged(),
+                     false);
         } else {
             QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Import File"});
             QCOMPARE(Fixture().Dialogs.Requests.first().Message, message);
             QCOMPARE(Form().KeyService()->BuildLayoutLines(), layoutBefore);
             QCOMPARE(Form().KeyService()->BuildLightingLines(), lightingBefore);
-            QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
+            QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
         }
         QCOMPARE(Form().ProfileNumber, 1);
         QCOMPARE(Form().LayoutFilePath, Fixture().Layout(1));
@@ -425,7 +428,7 @@ private slots:
                      "Do you want to reset the current Layout?\nAll remapped keys and stored macros in both "
                      "layers will be lost."));
         QCOMPARE(Form().KeyService()->BuildLayoutLines(), answer == 6 ? QStringList() : before);
-        QCOMPARE(Form().LayoutChanged, answer == 6);
+        QCOMPARE(Form().Document()->LayoutChanged(), answer == 6);
         QCOMPARE(Control<QLabel>(Form(), "lblMacroInfo")->text(),
                  answer == 6 ? QStringLiteral("0/100  (0% Full)") : QStringLiteral("1/100  (0% Full)"));
     }
@@ -452,7 +455,7 @@ private slots:
         QCOMPARE(event.isAccepted(), closes);
         QCOMPARE(Fixture().Dialogs.Titles(), changed ? QStringList{"Save"} : QStringList());
         QCOMPARE(Form().Closing, closes);
-        QCOMPARE(Form().LayoutChanged, changed && !closes);
+        QCOMPARE(Form().Document()->LayoutChanged(), changed && !closes);
     }
 
     void tabsAndMaximize()

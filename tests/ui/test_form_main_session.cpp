@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_diagnostics.h"
 #include "ui/main/u_form_main.h"
 #include "ui/widgets/u_picture_button.h"
@@ -42,7 +43,7 @@ private slots:
         QCOMPARE(caps->IsRemapped, true);
         QCOMPARE(caps->RemapKey->FileToken, QStringLiteral("esc"));
         QCOMPARE(form.KeyService()->Layers.Count(), 2);
-        QCOMPARE(form.LayoutChanged || form.LightingChanged, false);
+        QCOMPARE(form.Document()->LayoutChanged() || form.Document()->LightingChanged(), false);
     }
 
     void connectionLabelFollowsTheTimer()
@@ -183,7 +184,7 @@ private slots:
         form.SetChanged(true, false);
         QCOMPARE(form.SaveProfile(false), true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Keyboard Connection Lost"});
-        QCOMPARE(form.LayoutChanged, false);
+        QCOMPARE(form.Document()->LayoutChanged(), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
     }
 

@@ -4,6 +4,7 @@
 #include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_clock.h"
 #include "session/u_history.h"
 #include "ui/main/u_form_main.h"
@@ -104,7 +105,7 @@ private slots:
             QCOMPARE(asked.ButtonCaptions, (QStringList{"Yes", "No"}));
         }
         QCOMPARE(Form().ProfileNumber, replaced ? target : 1);
-        QCOMPARE(Form().LayoutChanged, !replaced);
+        QCOMPARE(Form().Document()->LayoutChanged(), !replaced);
         QCOMPARE(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]"), replaced);
         if (!layoutBefore.isEmpty() && replaced)
             QCOMPARE(ReadAll(History("layout4") + "/20260501100300000.txt"), layoutBefore);
@@ -173,7 +174,7 @@ private slots:
         Form().btnHistoryClick();
         QCOMPARE(runs, 1);
         // Restored into the editor only: unsaved, the files untouched.
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(ReadAll(Fixture().Layout(1)), second);
         QCOMPARE(Form().KeyService()->KeyInLayer(0, TabCode)->IsRemapped, true);
         QCOMPARE(Form().KeyService()->KeyInLayer(0, EscCode)->IsRemapped, false);
@@ -197,7 +198,7 @@ private slots:
         });
         Form().btnHistoryClick();
         QCOMPARE(Form().KeyService()->BuildLayoutLines(), before);
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
     }
 
     void showChangesBeforeSaving()
@@ -215,7 +216,7 @@ private slots:
         QVERIFY(Form().ConfirmSaveChanges(false));
         QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save", "Changes to Profile 1", "Save"}));
         QCOMPARE(Fixture().Dialogs.Requests[1].Message, "Top layer, Tab: remap (none)" + Arrow + "Esc");
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         QVERIFY(!QFileInfo::exists(Fixture().Root + "/History"));
     }
 };

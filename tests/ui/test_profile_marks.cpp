@@ -4,6 +4,7 @@
 #include "main_window_test.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "ui/common/u_profile_list.h"
 #include "ui/main/u_form_main.h"
 #include "ui/widgets/u_picture_button.h"
@@ -65,7 +66,7 @@ private slots:
     {
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, Form().LightingChanged);
+        Form().SetChanged(true, Form().Document()->LightingChanged());
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), true);
         QVERIFY(Form().SaveProfile(false));
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);

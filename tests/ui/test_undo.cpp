@@ -311,7 +311,7 @@ private slots:
         // An imported layout shows from its top layer, as a loaded one does.
         QCOMPARE(Layer(), kind == u"import layout" ? 0 : layer);
         QCOMPARE(Document().CanUndo(), false);
-        QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
         QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->toolTip(),
                  QStringLiteral("Redo: ") + Document().RedoName());
         QVERIFY(undone != after);
@@ -320,7 +320,7 @@ private slots:
         Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Text(), after);
         QCOMPARE(Form().CurrentTab, tab);
-        QCOMPARE(Form().LayoutChanged || Form().LightingChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), true);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), undone);
         QCOMPARE(Fixture().Dialogs.Titles().filter(QStringLiteral("rror")), QStringList());
@@ -328,28 +328,28 @@ private slots:
 
     void flagsFollowTheSavedState()
     {
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
-        QCOMPARE(Form().LayoutChanged, true); // pending
+        QCOMPARE(Form().Document()->LayoutChanged(), true); // pending
         Click(Control<TPictureButton>(Form(), "btnCancel"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
         Click(Control<TPictureButton>(Form(), "btnDone"));
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         Click(Control<TPictureButton>(Form(), "btnRedo"));
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         // A save keeps the history; the saved state is now the one after the step.
         QVERIFY(Form().SaveProfile(false));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         QCOMPARE(Document().CanUndo(), true);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         Click(Control<TPictureButton>(Form(), "btnRedo"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         // Back at the saved state closing asks nothing.
         Fixture().Dialogs.Requests.clear();
         QCOMPARE(Form().ConfirmSaveChanges(false), true);
@@ -426,7 +426,7 @@ private slots:
         Keys(QStringLiteral("+b -b"));
         Click(Control<TPictureButton>(Form(), "btnDone"));
         Keys(QStringLiteral("+Control_L +s -s -Control_L"));
-        QCOMPARE(Form().LayoutChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged(), false);
         QVERIFY(ReadAll(Fixture().Layout(1)).contains("[tab]>[b]\r\n"));
         // With a key selected the keys remap it instead.
         Click(BoxOf(CodeCaps));
@@ -505,13 +505,13 @@ private slots:
         Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Revert to saved"});
         QCOMPARE(Text(), saved);
-        QCOMPARE(Form().LayoutChanged || Form().LightingChanged, false);
+        QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
         QCOMPARE(Document().UndoName(), QStringLiteral("Revert to saved"));
         QCOMPARE(ReadAll(Fixture().Layout(1)), file);
         // The revert is a step of its own.
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), edited);
-        QCOMPARE(Form().LayoutChanged && Form().LightingChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged() && Form().Document()->LightingChanged(), true);
     }
 
     void revertWithoutTheVDriveChangesNothing_data()
@@ -538,7 +538,7 @@ private slots:
         Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Revert to saved", title}));
         QCOMPARE(Text(), edited);
-        QCOMPARE(Form().LayoutChanged, true);
+        QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(Document().UndoName(), QStringLiteral("Tab remapped on the Top layer"));
     }
 };

@@ -516,7 +516,7 @@ void TFormMain::ShowProfilePicture(bool highlighted)
 
 void TFormMain::ShowUnsavedMark()
 {
-    const bool unsaved = LayoutChanged || LightingChanged;
+    const bool unsaved = FDocument->LayoutChanged() || FDocument->LightingChanged();
     const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
     // The dot follows the text ("PROFILE 3 •"); the accessible name stays the text alone.
     imgProfile->SetMark(unsaved, QPointF((ProfileTextRight(index) + 10) / ProfilePictureWidth, 0.5));

@@ -116,8 +116,6 @@ public:
     QString LightingFilePath;
     bool StartupFailed = false;
     bool Closing = false;
-    bool LayoutChanged = false;
-    bool LightingChanged = false;
     int CurrentTab = 0;
     int ProfileListMode = 0;
     bool Maximized = false;

@@ -254,7 +254,7 @@ void TFormMain::SaveProfileAs(const QString& number)
 
 bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 {
-    if ((!LayoutChanged && !LightingChanged) || DemoMode)
+    if ((!FDocument->LayoutChanged() && !FDocument->LightingChanged()) || DemoMode)
         return true;
     if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
         return false;

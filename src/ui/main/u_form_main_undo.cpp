@@ -66,11 +66,7 @@ void TFormMain::BuildHistoryButtons()
     connect(btnRedo, &TPictureButton::clicked, this, &TFormMain::btnRedoClick);
     connect(btnRevert, &TPictureButton::clicked, this, &TFormMain::btnRevertClick);
 
-    connect(FDocument, &TProfileDocument::FlagsChanged, this, [this](bool layout, bool lighting) {
-        LayoutChanged = layout;
-        LightingChanged = lighting;
-        ShowUnsavedMark();
-    });
+    connect(FDocument, &TProfileDocument::FlagsChanged, this, &TFormMain::ShowUnsavedMark);
     connect(FDocument, &TProfileDocument::HistoryChanged, this, &TFormMain::UpdateHistoryButtons);
     connect(FDocument, &TProfileDocument::Restored, this, &TFormMain::ShowRestoredStep);
     UpdateHistoryButtons();
