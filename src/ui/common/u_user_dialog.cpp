@@ -2,6 +2,7 @@
 
 #include "session/u_const.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
@@ -18,8 +19,6 @@ namespace quillmap {
 
 namespace {
 
-constexpr char ButtonHighlightColour[] = "#4F585D";
-constexpr char ButtonBorderColour[] = "#56646B";
 constexpr int MessageFontPixels = 16;
 constexpr int CheckFontPixels = 13;
 constexpr int ButtonFontPixels = 14;
@@ -311,18 +310,8 @@ QVector<TPictureButton*> TFormUserDialog::Buttons() const
 void TFormUserDialog::AddButton(const QString& caption, int width, THandler handler,
                                 const std::function<void()>& custom)
 {
-    auto* button = new TPictureButton(caption, this);
-    button->setObjectName(QStringLiteral("btn%1").arg(FButtons.size() + 1));
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPixelSize(ButtonFontPixels);
-    captionFont.setBold(true);
-    button->setFont(captionFont);
-    button->SetColor(QColor(QString::fromLatin1(ColourDialogButton)));
-    button->SetHighlightColor(QColor(QString::fromLatin1(ButtonHighlightColour)));
-    button->SetFontColor(Qt::white);
-    button->SetBorderWidth(1);
-    button->SetBorderColor(QColor(QString::fromLatin1(ButtonBorderColour)));
-    button->resize(width, ButtonHeight);
+    auto* button = MakeDialogButton(caption, QStringLiteral("btn%1").arg(FButtons.size() + 1), width,
+                                    ButtonHeight, ButtonFontPixels, this);
     switch (handler) {
     case THandler::Custom:
         connect(button, &TPictureButton::clicked, this, [custom] { custom(); });
@@ -386,12 +375,9 @@ void TFormUserDialog::FormKeyDown(QKeyEvent* event)
 
 bool TFormUserDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblCheckBox && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && lblCheckBox->rect().contains(mouse->position().toPoint())) {
-            lblCheckBoxClick();
-            return true;
-        }
+    if (IsCaptionClick(lblCheckBox, watched, event)) {
+        lblCheckBoxClick();
+        return true;
     }
     return TBaseForm::eventFilter(watched, event);
 }

@@ -7,13 +7,9 @@
 #include "ui/widgets/u_ui_colours.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 
 namespace quillmap {
-
-namespace {
-constexpr char ButtonHighlightColour[] = "#4F585D";
-constexpr char ButtonBorderColour[] = "#56646B";
-} // namespace
 
 TPictureButton* MakeDialogButton(const QString& caption, const QString& name, int width, int height,
                                  int fontPixels, QWidget* parent)
@@ -26,11 +22,19 @@ TPictureButton* MakeDialogButton(const QString& caption, const QString& name, in
     button->setFont(captionFont);
     button->SetFontColor(Qt::white);
     button->SetColor(QColor(QString::fromLatin1(ColourDialogButton)));
-    button->SetHighlightColor(QColor(QString::fromLatin1(ButtonHighlightColour)));
+    button->SetHighlightColor(QColor(QString::fromLatin1(ColourDialogButtonHover)));
     button->SetBorderWidth(1);
-    button->SetBorderColor(QColor(QString::fromLatin1(ButtonBorderColour)));
+    button->SetBorderColor(QColor(QString::fromLatin1(ColourDialogButtonBorder)));
     button->resize(width, height);
     return button;
+}
+
+bool IsCaptionClick(const QWidget* label, const QObject* watched, const QEvent* event)
+{
+    if (watched != label || event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint());
 }
 
 void ShareCaptionFont(const QVector<TPictureButton*>& row)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace quillmap {
@@ -28,6 +30,9 @@ struct TAcceptCancelButtons {
     TPictureButton* Accept = nullptr;
 };
 TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top);
+
+// True for a left-button release inside label: the caption beside a check box, which toggles it.
+bool IsCaptionClick(const QWidget* label, const QObject* watched, const QEvent* event);
 
 // The message dialog shown from a window that stays open afterwards: the dialog lets the hook
 // loose when it closes, so the flag is put back as it was.

@@ -10,5 +10,7 @@ inline constexpr char ColourBackground[] = "#191919";
 inline constexpr char ColourPanel[] = "#262626";
 inline constexpr char ColourBorder[] = "#969696";
 inline constexpr char ColourDialogButton[] = "#2F383D";
+inline constexpr char ColourDialogButtonHover[] = "#4F585D";
+inline constexpr char ColourDialogButtonBorder[] = "#56646B";
 
 } // namespace quillmap

@@ -145,12 +145,9 @@ void TFormIntro::FormResize()
 
 bool TFormIntro::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblCheckBox && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && lblCheckBox->rect().contains(mouse->position().toPoint())) {
-            lblCheckBoxClick();
-            return true;
-        }
+    if (IsCaptionClick(lblCheckBox, watched, event)) {
+        lblCheckBoxClick();
+        return true;
     }
     return TBaseForm::eventFilter(watched, event);
 }

@@ -20,8 +20,6 @@ namespace quillmap {
 
 namespace {
 
-constexpr char ButtonHighlightColour[] = "#4F585D";
-constexpr char ButtonBorderColour[] = "#56646B";
 constexpr int MessageFontPixels = 19;
 constexpr int ButtonFontPixels = 16;
 constexpr int MessageLeft = 20;
@@ -112,18 +110,7 @@ TFormTroubleshoot::~TFormTroubleshoot() = default;
 
 TPictureButton* TFormTroubleshoot::MakeButton(const QString& caption, const QString& name)
 {
-    auto* button = new TPictureButton(caption, this);
-    button->setObjectName(name);
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPixelSize(ButtonFontPixels);
-    captionFont.setBold(true);
-    button->setFont(captionFont);
-    button->SetColor(QColor(QString::fromLatin1(ColourDialogButton)));
-    button->SetHighlightColor(QColor(QString::fromLatin1(ButtonHighlightColour)));
-    button->SetBorderWidth(1);
-    button->SetBorderColor(QColor(QString::fromLatin1(ButtonBorderColour)));
-    button->resize(ButtonWidth, ButtonHeight);
-    return button;
+    return MakeDialogButton(caption, name, ButtonWidth, ButtonHeight, ButtonFontPixels, this);
 }
 
 int TFormTroubleshoot::Outcome() const
