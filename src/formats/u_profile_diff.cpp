@@ -287,30 +287,41 @@ TProfileDiff DiffLighting(const TBaseKeyService& before, const TBaseKeyService& 
     return diff;
 }
 
-TProfileDiff DiffLayoutText(const QStringList& before, const QStringList& after,
-                            const QString& keyboardLayoutId)
+namespace {
+
+using TParse = void (TBaseKeyService::*)(const QStringList&, TParseReport*);
+using TBuild = QStringList (TBaseKeyService::*)() const;
+
+// Reads both texts and compares them by meaning; texts equal by meaning that still write back
+// differently are named as a change all the same.
+TProfileDiff DiffTexts(const QStringList& before, const QStringList& after, const QString& keyboardLayoutId,
+                       TParse parse, TBuild build,
+                       TProfileDiff (*compare)(const TBaseKeyService&, const TBaseKeyService&))
 {
     const auto a = ReadingService(keyboardLayoutId);
     const auto b = ReadingService(keyboardLayoutId);
-    a->ParseLayout(before);
-    b->ParseLayout(after);
-    TProfileDiff diff = DiffLayouts(*a, *b);
-    if (diff.IsEmpty() && a->BuildLayoutLines() != b->BuildLayoutLines())
+    (a.get()->*parse)(before, nullptr);
+    (b.get()->*parse)(after, nullptr);
+    TProfileDiff diff = compare(*a, *b);
+    if (diff.IsEmpty() && (a.get()->*build)() != (b.get()->*build)())
         diff.Changes.append({0, -1, QStringLiteral("the files differ in ways not named here")});
     return diff;
+}
+
+} // namespace
+
+TProfileDiff DiffLayoutText(const QStringList& before, const QStringList& after,
+                            const QString& keyboardLayoutId)
+{
+    return DiffTexts(before, after, keyboardLayoutId, &TBaseKeyService::ParseLayout,
+                     &TBaseKeyService::BuildLayoutLines, DiffLayouts);
 }
 
 TProfileDiff DiffLightingText(const QStringList& before, const QStringList& after,
                               const QString& keyboardLayoutId)
 {
-    const auto a = ReadingService(keyboardLayoutId);
-    const auto b = ReadingService(keyboardLayoutId);
-    a->ParseLighting(before);
-    b->ParseLighting(after);
-    TProfileDiff diff = DiffLighting(*a, *b);
-    if (diff.IsEmpty() && a->BuildLightingLines() != b->BuildLightingLines())
-        diff.Changes.append({0, -1, QStringLiteral("the files differ in ways not named here")});
-    return diff;
+    return DiffTexts(before, after, keyboardLayoutId, &TBaseKeyService::ParseLighting,
+                     &TBaseKeyService::BuildLightingLines, DiffLighting);
 }
 
 } // namespace quillmap
