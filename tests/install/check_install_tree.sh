@@ -2,25 +2,10 @@
 # Installs the build tree into a scratch DESTDIR and checks what a desktop and a packager look at:
 # the files, the desktop entry, the AppStream metadata and the manual pages.
 # usage: check_install_tree.sh BUILD_DIR VERSION
-set -euo pipefail
-build="$1"
-version="$2"
-id=example.marlowind.Quillmap
-
-for tool in desktop-file-validate appstreamcli man; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
-    exit 77
-  fi
-done
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/quillmap-install.XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=check_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_common.sh"
+require_tools desktop-file-validate appstreamcli man
+make_scratch install
 
 DESTDIR="$scratch" cmake --install "$build" --prefix /usr >"$scratch/install.log"
 root="$scratch/usr"

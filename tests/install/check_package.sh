@@ -2,25 +2,10 @@
 # Builds the Debian package with the CPack configuration of this build tree and checks its control
 # fields and file list with dpkg-deb.
 # usage: check_package.sh BUILD_DIR VERSION
-set -euo pipefail
-build="$1"
-version="$2"
-id=example.marlowind.Quillmap
-
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
-    exit 77
-  fi
-done
-
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/quillmap-package.XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=check_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_common.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps
+make_scratch package
 
 # No stripping and no compression: the same package, made in a fraction of the time.
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" -D CPACK_STRIP_FILES=OFF \
