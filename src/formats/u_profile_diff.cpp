@@ -89,7 +89,8 @@ void DiffKey(const TBaseKeyService& before, const TKBKey& a, const TBaseKeyServi
     const QString where =
         LayerTitle(layer) + QStringLiteral(", ") + KeyName(a.DefaultKey.get()) + QStringLiteral(": ");
     auto add = [&](const QString& what, const QString& x, const QString& y) {
-        diff.Changes.append({layer, a.Position, where + what + u' ' + Arrow(OrNone(x), OrNone(y))});
+        diff.Changes.append(
+            {layer, a.Position, where + what + u' ' + Arrow(OrNone(x), OrNone(y)), OrNone(x), OrNone(y)});
     };
     const QString remapA = RemapText(a);
     const QString remapB = RemapText(b);
@@ -162,43 +163,62 @@ void DiffLayerLighting(const TBaseKeyService& before, const TBaseKeyService& aft
     if (a.Effect != b.Effect) {
         const QString change =
             QStringLiteral("effect ") + Arrow(LightingEffectName(a.Effect), LightingEffectName(b.Effect));
-        diff.Changes.append({layer, -1, where + change});
+        diff.Changes.append(
+            {layer, -1, where + change, LightingEffectName(a.Effect), LightingEffectName(b.Effect)});
         diff.Effects << (layer == 1 ? QStringLiteral("Fn ") : QString()) + change;
     }
-    // Settings the new effect keeps; what only the old one had went with it.
+    // A setting only one of the effects has appears or goes with the effect: named either way, so
+    // that the difference says the same taken either way round.
     const TLayerSettings x = SettingsOf(a);
     const TLayerSettings y = SettingsOf(b);
     auto setting = [&](const char* name, const QString& from, const QString& to) {
-        if (to.isEmpty() || from == to)
+        if (from == to)
             return;
-        diff.Changes.append({layer, -1, where + QLatin1String(name) + u' ' + Arrow(OrNone(from), to)});
-        ++diff.LightingSettings;
+        diff.Changes.append({layer, -1, where + QLatin1String(name) + u' ' + Arrow(OrNone(from), OrNone(to)),
+                             OrNone(from), OrNone(to)});
+        // The summary names the effect; it counts only settings both effects have.
+        if (!from.isEmpty() && !to.isEmpty())
+            ++diff.LightingSettings;
     };
     setting("colour", x.Colour, y.Colour);
     setting("base colour", x.Base, y.Base);
     setting("speed", x.Speed, y.Speed);
     setting("direction", x.Direction, y.Direction);
 
-    if (!IsKeyColourEffect(b.Effect))
-        return;
-    const TKBLayer* layerA = before.LayerByIndex(layer);
-    const TKBLayer* layerB = after.LayerByIndex(layer);
-    if (!layerB)
-        return;
-    const bool hadKeyColours = IsKeyColourEffect(a.Effect) && layerA;
-    for (int k = 0; k < layerB->Keys.Count(); ++k) {
-        const TKBKey* keyB = layerB->Keys.Items(k);
-        if (!keyB->DefaultKey)
-            continue;
-        const TKBKey* keyA = hadKeyColours ? before.KeyAtPosition(layerA, keyB->Position) : nullptr;
-        const int colourA = keyA ? keyA->KeyColour : NoColour;
-        if (colourA == keyB->KeyColour)
-            continue;
-        diff.Changes.append({layer, keyB->Position,
-                             LayerTitle(layer) + QStringLiteral(", ") + KeyName(keyB->DefaultKey.get()) +
-                                 QStringLiteral(": key colour ") +
-                                 Arrow(ColourName(colourA), ColourName(keyB->KeyColour))});
+    // Key colours count only under an effect that paints them; those a change of effect drops are
+    // named as removed.
+    const TKBLayer* layerA = IsKeyColourEffect(a.Effect) ? before.LayerByIndex(layer) : nullptr;
+    const TKBLayer* layerB = IsKeyColourEffect(b.Effect) ? after.LayerByIndex(layer) : nullptr;
+    auto colourAt = [](const TBaseKeyService& service, const TKBLayer* on, int position) {
+        const TKBKey* key = on ? service.KeyAtPosition(on, position) : nullptr;
+        return key ? key->KeyColour : NoColour;
+    };
+    auto keyColour = [&](const TKBKey& key) {
+        const int colourA = colourAt(before, layerA, key.Position);
+        const int colourB = colourAt(after, layerB, key.Position);
+        if (colourA == colourB)
+            return;
+        const QString from = ColourName(colourA);
+        const QString to = ColourName(colourB);
+        diff.Changes.append({layer, key.Position,
+                             LayerTitle(layer) + QStringLiteral(", ") + KeyName(key.DefaultKey.get()) +
+                                 QStringLiteral(": key colour ") + Arrow(from, to),
+                             from, to});
         ++diff.KeyColours;
+    };
+    // The keys of the layer after, then those only the layer before has.
+    if (layerB) {
+        for (int k = 0; k < layerB->Keys.Count(); ++k) {
+            if (const TKBKey* key = layerB->Keys.Items(k); key->DefaultKey)
+                keyColour(*key);
+        }
+    }
+    if (layerA) {
+        for (int k = 0; k < layerA->Keys.Count(); ++k) {
+            const TKBKey* key = layerA->Keys.Items(k);
+            if (key->DefaultKey && !(layerB && after.KeyAtPosition(layerB, key->Position)))
+                keyColour(*key);
+        }
     }
 }
 

@@ -15,6 +15,8 @@ struct TProfileChange {
     int Layer = 0;     // 0 top, 1 Fn
     int Position = -1; // the key's position on its layer; -1 for a layer's lighting settings
     QString Text;      // "Top layer, Caps Lock: remap (none) → Escape"
+    QString Before;    // the two sides Text ends in ("(none)", "Escape"); both empty when it names none
+    QString After;
 };
 
 // What differs between two profiles (or two layout files, or two lighting files), by meaning:

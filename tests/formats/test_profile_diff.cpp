@@ -17,6 +17,33 @@ QString A(const char* before, const char* after)
     return QString::fromLatin1(before) + QString::fromUtf16(DiffArrow) + QString::fromLatin1(after);
 }
 
+// Each change as a line with its sides swapped, sorted: what the difference the other way round
+// must say.
+QStringList SwappedLines(const TProfileDiff& diff)
+{
+    QStringList lines;
+    for (const TProfileChange& change : diff.Changes) {
+        const QString arrow = QString::fromUtf16(DiffArrow);
+        const QString sides = change.Before + arrow + change.After;
+        if (change.Before.isEmpty() && change.After.isEmpty()) {
+            lines << change.Text;
+            continue;
+        }
+        if (!change.Text.endsWith(sides))
+            return {QStringLiteral("sides not at the end of: ") + change.Text};
+        lines << change.Text.chopped(sides.size()) + change.After + arrow + change.Before;
+    }
+    lines.sort();
+    return lines;
+}
+
+QStringList SortedLines(const TProfileDiff& diff)
+{
+    QStringList lines = diff.Lines();
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 class TestProfileDiff : public QObject {
@@ -123,7 +150,8 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::newRow("effect") << "[wave]>[spd5][dirleft]"
                                 << "[breathe]>[spd5]"
-                                << QStringList{"Top layer: effect " + A("Wave", "Breathe")}
+                                << QStringList{"Top layer: effect " + A("Wave", "Breathe"),
+                                               "Top layer: direction " + A("left", "(none)")}
                                 << "effect Wave " + QString(QChar(0x2192)) + " Breathe";
         QTest::newRow("speed and direction")
             << "[wave]>[spd5][dirleft]"
@@ -156,6 +184,76 @@ private slots:
         const TProfileDiff diff = DiffLightingText(a.split(u'|'), b.split(u'|'));
         QCOMPARE(diff.Lines(), lines);
         QCOMPARE(diff.Summary(), summary);
+    }
+
+    // Every kind of change on both layers; each row is compared both ways round.
+    void sameFactsEitherWayRound_data()
+    {
+        QTest::addColumn<bool>("lighting");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("facts");
+        QTest::newRow("remap added") << false << ""
+                                     << "[caps]>[esc]" << 1;
+        QTest::newRow("remap changed on Fn layer") << false << "fn [F7]>[prnt]"
+                                                   << "fn [F7]>[esc]" << 1;
+        QTest::newRow("tap-and-hold added") << false << ""
+                                            << "[caps]>[a][t&h200][lctrl]" << 1;
+        QTest::newRow("tap-and-hold in place of a remap") << false << "[caps]>[esc]"
+                                                          << "[caps]>[a][t&h200][lctrl]" << 2;
+        QTest::newRow("tap-and-hold changed on Fn layer") << false << "fn [F7]>[a][t&h200][lctrl]"
+                                                          << "fn [F7]>[b][t&h300][lctrl]" << 1;
+        QTest::newRow("macros added in slots 2 and 3") << false << "{F12}>{a}"
+                                                       << "{F12}>{a}|{lctrl}{F12}>{b}|{ralt}{F12}>{c}" << 2;
+        QTest::newRow("macros changed and removed on Fn layer") << false << "fn {F12}>{a}|fn {lctrl}{F12}>{b}"
+                                                                << "fn {F12}>{s3}{x2}{a}" << 2;
+        QTest::newRow("layout, everything at once")
+            << false << "[caps]>[esc]|fn [F7]>[prnt]|{F1}>{a}|[lwin]>[a][t&h200][lctrl]"
+            << "[caps]>[tab]|{F2}>{b}|fn {F12}>{c}|fn [F7]>[a][t&h250][lctrl]" << 7;
+        QTest::newRow("speed and direction") << true << "[wave]>[spd5][dirleft]"
+                                             << "[wave]>[spd7][dirup]" << 2;
+        QTest::newRow("colours on Fn layer")
+            << true << "fn [reactive]>[30][154][214][spd7]|fn [mono]>[0][0][0]"
+            << "fn [reactive]>[255][0][0][spd7]|fn [mono]>[0][0][16]" << 2;
+        QTest::newRow("effect with settings of its own")
+            << true << "[reactive]>[255][0][0][spd7]|[mono]>[0][0][255]"
+            << "[wave]>[spd7][dirleft]" << 4;
+        QTest::newRow("effect on Fn layer")
+            << true << "fn [spectrum]>[spd3]"
+            << "fn [rebound]>[0][0][255][spd3][dirup]|fn [mono]>[1][1][1]" << 4;
+        QTest::newRow("key colours added, changed and removed") << true << "[esc]>[255][0][0]|[w]>[1][2][3]"
+                                                                << "[esc]>[0][255][0]|[a]>[1][2][3]" << 3;
+        QTest::newRow("key colours on Fn layer") << true << "fn [breathe]>[spd3]|fn [esc]>[255][0][0]"
+                                                 << "fn [breathe]>[spd3]|fn [tab]>[255][0][0]" << 2;
+        QTest::newRow("key colours go with their effect") << true << "[esc]>[255][0][0]|[w]>[1][2][3]"
+                                                          << "[wave]>[spd5][dirleft]" << 5;
+        QTest::newRow("Fn key colours go with their effect")
+            << true << "fn [breathe]>[spd3]|fn [esc]>[255][0][0]"
+            << "fn [spectrum]>[spd3]" << 2;
+        QTest::newRow("key colours on both layers")
+            << true << "[breathe]>[spd3]|[esc]>[255][0][0]|fn [esc]>[0][0][255]"
+            << "[esc]>[255][0][0]|fn [mono]>[0][0][0]" << 5;
+    }
+    void sameFactsEitherWayRound()
+    {
+        QFETCH(bool, lighting);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, facts);
+        const QStringList x = a.split(u'|');
+        const QStringList y = b.split(u'|');
+        const TProfileDiff forth = lighting ? DiffLightingText(x, y) : DiffLayoutText(x, y);
+        const TProfileDiff back = lighting ? DiffLightingText(y, x) : DiffLayoutText(y, x);
+        QCOMPARE(forth.Changes.size(), facts);
+        QCOMPARE(SortedLines(back), SwappedLines(forth));
+        QCOMPARE(back.Remaps, forth.Remaps);
+        QCOMPARE(back.TapHolds, forth.TapHolds);
+        QCOMPARE(back.MacrosAdded, forth.MacrosRemoved);
+        QCOMPARE(back.MacrosRemoved, forth.MacrosAdded);
+        QCOMPARE(back.MacrosChanged, forth.MacrosChanged);
+        QCOMPARE(back.KeyColours, forth.KeyColours);
+        QCOMPARE(back.LightingSettings, forth.LightingSettings);
+        QCOMPARE(back.Effects.size(), forth.Effects.size());
     }
 
     void bothFilesInOneSummary()

@@ -127,8 +127,9 @@ private slots:
                                          arrow + " Tab\nSummary: 1 key remapped, 1 macro added\n";
         QTest::newRow("lighting") << QByteArray("[wave]>[spd5][dirleft]\r\n")
                                   << QByteArray("[breathe]>[spd5]\r\n") << 1
-                                  << "Top layer: effect Wave " + arrow + " Breathe\nSummary: effect Wave " +
-                                         arrow + " Breathe\n";
+                                  << "Top layer: effect Wave " + arrow +
+                                         " Breathe\nTop layer: direction left " + arrow +
+                                         " (none)\nSummary: effect Wave " + arrow + " Breathe\n";
         QTest::newRow("empty against layout")
             << QByteArray() << QByteArray("[caps]>[esc]") << 1
             << "Top layer, Caps Lock: remap (none) " + arrow + " Esc\nSummary: 1 key remapped\n";
