@@ -185,6 +185,84 @@ private slots:
         QCOMPARE(Entries(History("layout1")).size(), 3);
     }
 
+    // The profile now: the effect that paints key colours; the kept version: Wave, with none.
+    THistoryProfile KeyColoursNowWaveKept()
+    {
+        WriteAll(History("led1") + "/20260501100000000.txt", "[wave]>[spd5][dirleft]\r\n");
+        THistoryProfile profile;
+        profile.VDriveRoot = Fixture().Root;
+        profile.Number = 1;
+        profile.LightingNow = profile.LightingSaved = QStringList{"[esc]>[255][0][0]", "[w]>[1][2][3]"};
+        profile.LayoutNow = profile.LayoutSaved = QStringList{"[caps]>[esc]"};
+        return profile;
+    }
+
+    void listShowsEachSummaryWhole()
+    {
+        TFormHistory form(KeyColoursNowWaveKept(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.lstVersions->count(), 1);
+        const QListWidgetItem* item = form.lstVersions->item(0);
+        const QString summary = "effect Wave" + Arrow + "Marlowind, 2 key colours changed";
+        QCOMPARE(item->text(), "2026-05-01 10:00:00  Lighting  " + summary);
+        QCOMPARE(item->toolTip(), summary);
+        // Too long for one line of the list: the row wraps and is tall enough for all of it.
+        const QRect row = form.lstVersions->visualItemRect(item);
+        const QFontMetrics metrics = form.lstVersions->fontMetrics();
+        QVERIFY2(metrics.horizontalAdvance(item->text()) > form.lstVersions->viewport()->width(),
+                 "the row would fit on one line");
+        QVERIFY(row.right() <= form.lstVersions->viewport()->width());
+        const QRect text =
+            metrics.boundingRect(QRect(0, 0, row.width() - 4, 1000), Qt::TextWordWrap, item->text());
+        QVERIFY2(
+            text.height() <= row.height(),
+            qPrintable(QStringLiteral("text %1 high in a row %2 high").arg(text.height()).arg(row.height())));
+        QVERIFY(row.height() >= 2 * metrics.height());
+    }
+
+    void restoreNamesTheKeyColoursItRemoves()
+    {
+        TFormHistory form(KeyColoursNowWaveKept(), {});
+        QCOMPARE(form.lstVersions->currentRow(), 0);
+        QCOMPARE(form.SelectedDiff().Lines(),
+                 (QStringList{"Top layer: effect Marlowind" + Arrow + "Wave",
+                              "Top layer: speed (none)" + Arrow + "5",
+                              "Top layer: direction (none)" + Arrow + "left",
+                              "Top layer, Esc: key colour #FF0000" + Arrow + "(none)",
+                              "Top layer, W: key colour #010203" + Arrow + "(none)"}));
+        QCOMPARE(form.imgChangedKeys->ChangedTopKeys().size(), 2);
+        QVERIFY(form.memDifference->toPlainText().contains("W: key colour #010203" + Arrow + "(none)"));
+    }
+
+    void demoModeDimsRevertAndHistory_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Revert to saved") << "btnRevert";
+        QTest::newRow("Profile History") << "btnHistory";
+    }
+    void demoModeDimsRevertAndHistory()
+    {
+        QFETCH(QString, button);
+        CloseWindow();
+        TMainWindowFixture fixture;
+        fixture.UseRootAsVDrive();
+        DemoMode = true;
+        int runs = 0;
+        SetHistoryFormRunner([&runs](TFormHistory&) { ++runs; });
+        {
+            TFormMain form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            auto* control = Control<TPictureButton>(form, qPrintable(button));
+            QCOMPARE(control->isEnabled(), false);
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+        DemoMode = false;
+        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(runs, 0);
+    }
+
     void unreadableVersionIsNeverRestored()
     {
         WriteAll(History("layout1") + "/20260501100000000.txt", QByteArray("[caps]>[tab]\0", 13));

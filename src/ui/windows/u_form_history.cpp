@@ -52,11 +52,17 @@ bool NewerFirst(const THistoryEntry& a, const THistoryEntry& b)
     return !a.Lighting && b.Lighting;
 }
 
+// What the save that replaced the version changed, or why it cannot be read.
+QString EntrySummary(const THistoryEntry& entry)
+{
+    return entry.Problem.isEmpty() ? entry.Summary : QStringLiteral("unreadable: ") + entry.Problem;
+}
+
 QString EntryText(const THistoryEntry& entry)
 {
     return entry.Version.Time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
            (entry.Lighting ? QStringLiteral("  Lighting  ") : QStringLiteral("  Layout  ")) +
-           (entry.Problem.isEmpty() ? entry.Summary : QStringLiteral("unreadable: ") + entry.Problem);
+           EntrySummary(entry);
 }
 
 } // namespace
@@ -88,7 +94,15 @@ TFormHistory::TFormHistory(const THistoryProfile& profile, THistoryRestore resto
     lstVersions = new QListWidget(this);
     lstVersions->setObjectName(QStringLiteral("lstVersions"));
     lstVersions->setAccessibleName(QStringLiteral("Versions"));
-    lstVersions->setStyleSheet(ListStyle("QListWidget"));
+    lstVersions->setStyleSheet(ListStyle("QListWidget") +
+                               QStringLiteral(" QListWidget::item { padding: 3px 2px; }"));
+    // A summary can be long: each row wraps at the list's width and shows it whole.
+    lstVersions->setWordWrap(true);
+    lstVersions->setUniformItemSizes(false);
+    lstVersions->setTextElideMode(Qt::ElideNone);
+    lstVersions->setResizeMode(QListView::Adjust);
+    lstVersions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstVersions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lblDifference = new QLabel(QStringLiteral("What Restore changes in the profile as it is now"), this);
     lblDifference->setObjectName(QStringLiteral("lblDifference"));
     lblDifference->setStyleSheet(QStringLiteral("color: %1; font-family: Tahoma; font-size: %2px;")
@@ -108,7 +122,7 @@ TFormHistory::TFormHistory(const THistoryProfile& profile, THistoryRestore resto
     ReadVersions();
     for (const THistoryEntry& entry : FEntries) {
         auto* item = new QListWidgetItem(EntryText(entry), lstVersions);
-        item->setToolTip(QDir::toNativeSeparators(entry.Version.Path));
+        item->setToolTip(EntrySummary(entry));
     }
     if (FEntries.isEmpty())
         memDifference->setPlainText(
