@@ -539,8 +539,10 @@ const QPixmap& TFormMain::ProfilePicture(int index, bool highlighted)
 
 void TFormMain::SetDemoControls()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{imgProfile, btnSave, btnSaveAs, btnSettings,
-                                                            btnImport, btnExport, btnFirmware, btnDiagnostic})
+    // Revert and the history read the v-Drive too: there is nothing for them in demo mode.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{imgProfile, btnSave, btnSaveAs, btnRevert, btnHistory, btnSettings,
+                                         btnImport, btnExport, btnFirmware, btnDiagnostic})
         control->setEnabled(false);
 }
 
