@@ -11,6 +11,7 @@
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
+#include "ui/widgets/u_focus_mark.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_toggle_switch.h"
@@ -64,6 +65,7 @@ private slots:
     void movingTheSliderUnticksDisable();
     void arrowKeysAfterAClick_data();
     void arrowKeysAfterAClick();
+    void tabShowsWhereTheFocusIs();
     void saveWithoutChangeWritesNothing();
     void closeQuestion_data();
     void closeQuestion();
@@ -338,6 +340,60 @@ void TestFormSettings::arrowKeysAfterAClick()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QCOMPARE(target->Position(), 3.0);
     QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void TestFormSettings::tabShowsWhereTheFocusIs()
+{
+    TFormSettings form(*FFiles);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QColor markColour(QString::fromLatin1(ColourHighlight));
+    // The colour at the middle of the outline's top edge around a control, as the window shows it.
+    auto colourAbove = [&form](const QWidget* control) {
+        const QRect place(control->mapTo(&form, QPoint(0, 0)), control->size());
+        const int above = TFocusMark::Gap + TFocusMark::LineWidth / 2 + 1;
+        return QColor(form.grab().toImage().pixel(place.center().x(), place.top() - above));
+    };
+    const QVector<QWidget*> order{
+        form.sliderActiveProfile, form.sliderGlobalSpeed, form.chkDisableSpeed, form.sliderStatusReport,
+        form.chkDisableStatus,    form.swGameMode,        form.btnSave};
+    // Opened, or reached by a click: no mark.
+    QCOMPARE(form.FocusMark->Target(), nullptr);
+    form.btnSave->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(form.FocusMark->Target(), nullptr);
+    QVERIFY(colourAbove(form.btnSave) != markColour);
+
+    for (QWidget* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(form.FocusMark->Target(), expected);
+        QCOMPARE(colourAbove(expected), markColour);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.swGameMode);
+    QCOMPARE(form.FocusMark->Target(), form.swGameMode);
+    QVERIFY(colourAbove(form.btnSave) != markColour);
+    // Space works the switch from the keyboard.
+    const bool gameMode = form.swGameMode->isChecked();
+    QTest::keyClick(form.swGameMode, Qt::Key_Space);
+    QCOMPARE(form.swGameMode->isChecked(), !gameMode);
+    QCOMPARE(form.FocusMark->Target(), form.swGameMode);
+
+    // A click puts the focus on the slider and takes the mark away.
+    ClickSliderAt(form.sliderGlobalSpeed, 2);
+    QCOMPARE(QApplication::focusWidget(), form.sliderGlobalSpeed);
+    QCOMPARE(form.FocusMark->Target(), nullptr);
+    QVERIFY(colourAbove(form.sliderGlobalSpeed) != markColour);
+
+    // Save is reached and pressed without the mouse.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.btnSave);
+    QCOMPARE(form.FocusMark->Target(), form.btnSave);
+    QTest::keyClick(form.btnSave, Qt::Key_Space);
+    QCOMPARE(FDialogs.Titles(), QStringList{"Settings Saved"});
+    QVERIFY(ReadAll(Path()).contains(gameMode ? "game_mode=OFF" : "game_mode=ON"));
 }
 
 void TestFormSettings::movingTheSliderUnticksDisable()

@@ -7,6 +7,7 @@
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
+#include "ui/widgets/u_focus_mark.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_toggle_switch.h"
@@ -246,6 +247,16 @@ void TFormSettings::BuildControls()
     btnSave->SetPicture(pictures[0], pictures[1]);
     btnSave->SetHint(QStringLiteral("Save Global Keyboard Settings"));
     btnSave->setGeometry(DesignWidth - SaveButtonSize - 30, SliderTop - 12, SaveButtonSize, SaveButtonSize);
+
+    // Every control is reached with Tab, in the order they stand, and shows that it has the focus;
+    // Space works the switch and the save button.
+    swGameMode->setFocusPolicy(Qt::TabFocus);
+    btnSave->setFocusPolicy(Qt::TabFocus);
+    FocusMark = new TFocusMark(this);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{sliderActiveProfile, sliderGlobalSpeed, chkDisableSpeed,
+                                         sliderStatusReport, chkDisableStatus, swGameMode, btnSave})
+        FocusMark->Track(control);
 
     connect(sliderActiveProfile, &TSlider::Changed, this, &TFormSettings::sliderActiveProfileChange);
     connect(sliderActiveProfile, &TSlider::MouseUp, this, &TFormSettings::sliderActiveProfileMouseUp);

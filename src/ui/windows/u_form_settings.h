@@ -12,6 +12,7 @@ class QLabel;
 namespace quillmap {
 
 class TFileService;
+class TFocusMark;
 class TPictureButton;
 class TSlider;
 class TToggleSwitch;
@@ -96,6 +97,8 @@ public:
     QLabel* lblSliderText3 = nullptr;
     TToggleSwitch* swGameMode = nullptr;
     TPictureButton* btnSave = nullptr;
+    // The outline around the control reached with Tab.
+    TFocusMark* FocusMark = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
