@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace quillmap;
 using namespace quillmap::testing;
@@ -56,7 +57,8 @@ private slots:
         TFormAbout window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.size(), QSize(419, 321));
+        // Taller than its first design by the list of shortcuts.
+        QCOMPARE(window.size(), QSize(419, 587));
         QCOMPARE(window.windowTitle(), QStringLiteral("Help"));
         QCOMPARE(window.lblTitle->isVisible(), false);
         QCOMPARE(window.lblAppTitle->text(), QStringLiteral("Quillmap App Marlowind Vaxe RGB"));
@@ -81,6 +83,35 @@ private slots:
                                        "https://www.marlowind.example/"}));
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(window.result(), ModalResultCancel);
+    }
+
+    void helpListsTheShortcuts()
+    {
+        TFormAbout window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.lblShortcutsTitle->text(), QStringLiteral("Keyboard shortcuts"));
+        QTextDocument shown;
+        shown.setHtml(window.lblShortcuts->text());
+        const QString text = shown.toPlainText();
+        for (const char* keys : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+S", "Esc", "Enter"})
+            QVERIFY2(text.contains(QLatin1String(keys)), keys);
+        for (const char* what : {"Undo", "Redo", "Save the profile", "without choosing anything",
+                                 "OK or Yes in a message", "no key is selected"})
+            QVERIFY2(text.contains(QLatin1String(what)), what);
+        const QStringList described = window.lblShortcuts->accessibleDescription().split(u'\n');
+        QCOMPARE(described.first(), QStringLiteral("Ctrl+Z: Undo"));
+        QCOMPARE(described.size(), 7);
+        // Whole, between the logo and the buttons.
+        const QRect list = window.lblShortcuts->geometry();
+        QVERIFY2(window.lblShortcuts->heightForWidth(list.width()) <= list.height(),
+                 qPrintable(QStringLiteral("needs %1 pixels, has %2")
+                                .arg(window.lblShortcuts->heightForWidth(list.width()))
+                                .arg(list.height())));
+        QVERIFY(window.imgHalvorn->geometry().bottom() < window.lblShortcutsTitle->y());
+        QVERIFY(window.lblShortcutsTitle->geometry().bottom() < list.top());
+        QVERIFY(list.bottom() < window.btnReadManual->y());
+        QVERIFY(window.rect().contains(list));
     }
 
     void firmwareVersions_data()

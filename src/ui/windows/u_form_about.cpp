@@ -31,6 +31,10 @@ constexpr int ReadManualWidth = 107;
 constexpr int RequestSupportWidth = 150;
 constexpr int WatchTutorialWidth = 107;
 
+constexpr int ShortcutsGap = 6;
+constexpr int ShortcutsFontPixels = 12;
+constexpr int ShortcutsKeyColumn = 100;
+
 TAboutFormRunner& Runner()
 {
     static TAboutFormRunner runner;
@@ -74,7 +78,42 @@ protected:
     }
 };
 
+QString ShortcutTable()
+{
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">");
+    for (const TShortcutHelp& row : ShortcutHelp())
+        html += QStringLiteral("<tr><td width=\"%1\"><b>%2</b></td><td>%3</td></tr>")
+                    .arg(ShortcutsKeyColumn)
+                    .arg(QString::fromLatin1(row.Keys).toHtmlEscaped(),
+                         QString::fromLatin1(row.What).toHtmlEscaped());
+    return html +
+           QStringLiteral("</table><p style=\"color: %1;\">%2</p>")
+               .arg(QLatin1String(ColourBorder), QString::fromLatin1(ShortcutHelpNote).toHtmlEscaped());
+}
+
 } // namespace
+
+// What the key hook's dispatcher (Ctrl+Z, Ctrl+Y, Ctrl+S), the message dialog and the windows'
+// own key handlers do.
+const QVector<TShortcutHelp>& ShortcutHelp()
+{
+    static const QVector<TShortcutHelp> rows{
+        {"Ctrl+Z", "Undo"},
+        {"Ctrl+Shift+Z", "Redo"},
+        {"Ctrl+Y", "Redo"},
+        {"Ctrl+S", "Save the profile"},
+        {"Esc", "Closes the window or message on top without choosing anything (Settings first asks "
+                "about unsaved changes)"},
+        {"Enter", "OK or Yes in a message (No where Yes would replace a file that could not be read), "
+                  "Continue in the Introduction, the folder choice in Export; takes a typed colour"},
+    };
+    return rows;
+}
+
+const char ShortcutHelpNote[] =
+    "The Ctrl shortcuts work in the main window while no key is selected and no colour field is being "
+    "typed in. With a key selected, every key you press, Esc and Enter too, becomes its action; "
+    "Cancel puts the key back.";
 
 void SetAboutFormRunner(TAboutFormRunner runner)
 {
@@ -139,6 +178,26 @@ void TFormAbout::FormCreate()
     imgHalvorn->resize(LogoWidth, LogoHeight);
     connect(imgHalvorn, &QAbstractButton::clicked, this, &TFormAbout::imgHalvornClick);
 
+    lblShortcutsTitle = MakeLabel(QStringLiteral("lblShortcutsTitle"), true);
+    lblShortcutsTitle->setText(QStringLiteral("Keyboard shortcuts"));
+    lblShortcutsTitle->setAccessibleName(lblShortcutsTitle->text());
+    lblShortcuts = new QLabel(this);
+    lblShortcuts->setObjectName(QStringLiteral("lblShortcuts"));
+    lblShortcuts->setTextFormat(Qt::RichText);
+    lblShortcuts->setWordWrap(true);
+    lblShortcuts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont shortcutsFont(QStringLiteral("Tahoma"));
+    shortcutsFont.setPixelSize(ShortcutsFontPixels);
+    lblShortcuts->setFont(shortcutsFont);
+    lblShortcuts->setText(ShortcutTable());
+    // Screen readers get the list as lines of plain text.
+    QStringList lines;
+    for (const TShortcutHelp& row : ShortcutHelp())
+        lines << QString::fromLatin1(row.Keys) + QStringLiteral(": ") + QString::fromLatin1(row.What);
+    lines << QString::fromLatin1(ShortcutHelpNote);
+    lblShortcuts->setAccessibleName(lblShortcutsTitle->text());
+    lblShortcuts->setAccessibleDescription(lines.join(u'\n'));
+
     btnReadManual = MakeDialogButton(QStringLiteral("Read Manual"), QStringLiteral("btnReadManual"),
                                      ReadManualWidth, DialogButtonHeight, TextFontPixels, this);
     btnRequestSupport =
@@ -175,8 +234,12 @@ void TFormAbout::FormResize()
     lblFirmware->setGeometry(SideMargin, firmwareTop, textWidth, 2 * LineHeight);
     const int buttonTop = LayoutSize().height() - BottomMargin - DialogButtonHeight;
     const int logoTop = firmwareTop + 2 * LineHeight;
+    const int shortcutsTop = buttonTop - ShortcutsHeight;
     imgHalvorn->setGeometry((w - LogoWidth) / 2, logoTop, LogoWidth,
-                            qMin(LogoHeight, qMax(0, buttonTop - 4 - logoTop)));
+                            qMin(LogoHeight, qMax(0, shortcutsTop - 4 - logoTop)));
+    lblShortcutsTitle->setGeometry(SideMargin, shortcutsTop, textWidth, LineHeight);
+    lblShortcuts->setGeometry(SideMargin, shortcutsTop + LineHeight, textWidth,
+                              ShortcutsHeight - LineHeight - ShortcutsGap);
     const int rowWidth = ReadManualWidth + RequestSupportWidth + WatchTutorialWidth + 2 * ButtonGap;
     int x = (w - rowWidth) / 2;
     for (TPictureButton* button : {btnReadManual, btnRequestSupport, btnWatchTutorial}) {

@@ -2,6 +2,8 @@
 
 #include "ui/common/u_base_form.h"
 
+#include <QVector>
+
 #include <functional>
 
 class QAbstractButton;
@@ -22,14 +24,26 @@ void SetAboutFormRunner(TAboutFormRunner runner);
 // Opens a fresh Help window modally with the firmware versions read from version.txt.
 void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware);
 
-// The Help window: program and firmware versions, the logo leading to the home page, and links
-// to the manual, the tutorial videos and technical support.
+// One line of the Help window's list of keyboard shortcuts.
+struct TShortcutHelp {
+    const char* Keys;
+    const char* What;
+};
+// The keys the program answers to, as the Help window lists them.
+const QVector<TShortcutHelp>& ShortcutHelp();
+// When the main window's Ctrl shortcuts work, and what a selected key does with every key.
+extern const char ShortcutHelpNote[];
+
+// The Help window: program and firmware versions, the logo leading to the home page, the keyboard
+// shortcuts, and links to the manual, the tutorial videos and technical support.
 class TFormAbout : public TBaseForm {
     Q_OBJECT
 
 public:
     static constexpr int DesignWidth = 419;
-    static constexpr int DesignHeight = 321;
+    // Room for the list of shortcuts under the logo.
+    static constexpr int ShortcutsHeight = 266;
+    static constexpr int DesignHeight = 321 + ShortcutsHeight;
     static constexpr int LogoWidth = 290;
     static constexpr int LogoHeight = 175;
 
@@ -47,6 +61,8 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* lblFirmware = nullptr;
     QAbstractButton* imgHalvorn = nullptr;
+    QLabel* lblShortcutsTitle = nullptr;
+    QLabel* lblShortcuts = nullptr;
     TPictureButton* btnReadManual = nullptr;
     TPictureButton* btnRequestSupport = nullptr;
     TPictureButton* btnWatchTutorial = nullptr;
