@@ -59,13 +59,15 @@ private slots:
         Remap(layer, CodeTab, CodeB);
         QVERIFY(Document().TakeStep(QStringLiteral("Tab remapped"), 0, layer));
         const QStringList remapped = Service().BuildLayoutLines();
+        // A copy of the kept lines shares their data; a list built again would not.
+        const QStringList keptLayout = Document().Current().Layout;
+        QCOMPARE(keptLayout, remapped);
         Service().SetAllKeyColours(0x00FF00, layer);
         Service().SetSpeed(2);
         QVERIFY(Document().TakeStep(QStringLiteral("Keys painted"), 1, layer));
         const QStringList painted = Service().BuildLightingLines();
         // The lighting step shares the layout lines of the step before.
-        QVERIFY(Document().Current().Layout.isSharedWith(remapped) ||
-                Document().Current().Layout == remapped);
+        QVERIFY(Document().Current().Layout.isSharedWith(keptLayout));
 
         QVERIFY(Document().Undo());
         QCOMPARE(Service().BuildLightingLines(), lighting);

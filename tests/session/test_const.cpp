@@ -1,5 +1,6 @@
 #include "session/u_const.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quillmap;
@@ -61,7 +62,16 @@ private slots:
         QVERIFY(VersionAtLeast({1, 1, 0}, {1, 0, 44}));
         QVERIFY(VersionAtLeast({2, 0, 0}, {1, 9, 9}));
         QVERIFY(VersionBelow({0, 9, 99}, {1, 0, 0}));
-        QCOMPARE(ProgramVersion(), QStringLiteral("2.1.5.0"));
+    }
+
+    // The build gives the program the project's version from CMakeLists.txt, as four numbers: the
+    // form the Help window and --version show.
+    void programVersion()
+    {
+        const QString version = ProgramVersion();
+        QCOMPARE(version, QStringLiteral(QUILLMAP_VERSION_TEXT));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(version).hasMatch(),
+                 qPrintable(version));
     }
 
     void helpers()

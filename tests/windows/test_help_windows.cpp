@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Help"));
         QCOMPARE(window.lblTitle->isVisible(), false);
         QCOMPARE(window.lblAppTitle->text(), QStringLiteral("Quillmap App Marlowind Vaxe RGB"));
-        QCOMPARE(window.lblVersion->text(), QStringLiteral("App Version : 2.1.5.0"));
+        QCOMPARE(window.lblVersion->text(), QStringLiteral("App Version : " QUILLMAP_VERSION_TEXT));
         QCOMPARE(window.imgHalvorn->size(), QSize(290, 175));
         const QList<TPictureButton*> buttons = {window.btnReadManual, window.btnRequestSupport,
                                                 window.btnWatchTutorial};

@@ -153,21 +153,27 @@ void TestTimingDelays::stepping()
 
 void TestTimingDelays::opensEmptyAndFreesThePrevious()
 {
-    QPointer<TFormTimingDelays> first;
-    SetTimingDelaysRunner([&](TFormTimingDelays& form) {
-        first = &form;
+    // Every opening's dialog, each watched on its own: one pointer for all would follow the newest.
+    QVector<QPointer<TFormTimingDelays>> opened;
+    SetTimingDelaysRunner([&opened](TFormTimingDelays& form) {
+        opened << &form;
         QVERIFY(!form.rbRandom->isChecked());
         QCOMPARE(form.eCustomDelay->text(), QString());
         QCOMPARE(form.CustomDelay, 0);
         QCOMPARE(form.Title(), QStringLiteral("Macro Timing Delays"));
+        // What was typed into one opening never shows in the next.
+        form.eCustomDelay->setText(QStringLiteral("250"));
         form.btnCancel->click();
     });
     QCOMPARE(RunTimingDelayDialog(), -1);
-    QVERIFY(first);
-    QCOMPARE(CurrentTimingDelaysDialog(), first.data());
-    RunTimingDelayDialog();
-    QVERIFY(CurrentTimingDelaysDialog());
-    QVERIFY(!first || first == CurrentTimingDelaysDialog());
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0]);
+    QCOMPARE(CurrentTimingDelaysDialog(), opened[0].data());
+    QCOMPARE(RunTimingDelayDialog(), -1);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY2(opened[0].isNull(), "the dialog of the first opening is still alive");
+    QVERIFY(opened[1]);
+    QCOMPARE(CurrentTimingDelaysDialog(), opened[1].data());
 }
 
 void TestTimingDelays::accessibleNames()
