@@ -68,11 +68,15 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
             ToolFmtLighting(service, lines, out);
         return ToolOk;
     }
-    const bool lighting = TBaseKeyService::IsLightingText(lines);
-    if (!lighting && !service.IsLayoutText(lines)) {
-        out << path << ": neither a layout nor a lighting file\n";
+    const TToolFileKind kind = ToolFileKind(service, path, lines);
+    if (kind == TToolFileKind::Neither) {
+        out << path
+            << (IsEmptyFile(lines)
+                    ? ": empty, and named neither layoutN.txt nor ledN.txt: its kind is unknown\n"
+                    : ": neither a layout nor a lighting file\n");
         return ToolFindings;
     }
+    const bool lighting = kind == TToolFileKind::Lighting;
     if (command == u"check") {
         out << path << ": " << (lighting ? "lighting file" : "layout file") << "\n";
         return lighting ? ToolCheckLighting(service, lines, out) : ToolCheckLayout(service, lines, out);

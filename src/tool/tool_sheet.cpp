@@ -147,7 +147,8 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
         err << error << "\n";
         return ToolUsage;
     }
-    if (TBaseKeyService::IsLightingText(lines) || !service.IsLayoutText(lines)) {
+    // An empty file is an empty layout here, whatever its name: the command says what it is.
+    if (!IsEmptyFile(lines) && (TBaseKeyService::IsLightingText(lines) || !service.IsLayoutText(lines))) {
         err << layoutPath << ": not a layout file\n";
         return ToolUsage;
     }
@@ -158,7 +159,7 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
             err << error << "\n";
             return ToolUsage;
         }
-        if (!TBaseKeyService::IsLightingText(lightingLines)) {
+        if (!IsEmptyFile(lightingLines) && !TBaseKeyService::IsLightingText(lightingLines)) {
             err << lightingPath << ": not a lighting file\n";
             return ToolUsage;
         }
