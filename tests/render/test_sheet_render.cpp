@@ -177,6 +177,24 @@ private slots:
         QVERIFY2(FPdfText.contains(Squeezed(text)), qPrintable(text));
     }
 
+    // Searching the PDF for "Profile" or a typed word finds it: every letter is its own glyph.
+    void pdfTextIsPlainLetters()
+    {
+        if (!HasPdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QStringList layout{"{F12}>{o}{f}{f}{i}{c}{e}{spc}{f}{l}{o}{w}"};
+        TSheetRenderer renderer = RendererOf(layout, 3);
+        const QString text = PdfText(SheetPdfBytes(renderer, QPageSize(QPageSize::A4)));
+        QVERIFY(text.contains(QStringLiteral("Profile 3")));
+        QVERIFY2(text.contains(QString::fromUtf8("office\u2423flow")), qPrintable(text));
+        QString presentationForms;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB4F)
+                presentationForms += c;
+        }
+        QCOMPARE(presentationForms, QString());
+    }
+
     void tablesOnlyWhenThereIsSomethingToList_data()
     {
         QTest::addColumn<QStringList>("layout");
