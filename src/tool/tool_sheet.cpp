@@ -168,10 +168,12 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
     service.CurrentLayer = service.LayerByIndex(0);
 
     TSheetRenderer renderer(service, options);
+    const QFileInfo before(parsed.Out);
+    const bool existed = before.exists() || before.isSymLink();
     const QString error = WriteSheet(parsed.Out, renderer, parsed.Force, SheetPageSize(QLocale::system()));
     if (!error.isEmpty()) {
-        err << error << (parsed.Force || !QFileInfo::exists(parsed.Out) ? "" : " (--force replaces it)")
-            << "\n";
+        // Only a file that was there before calls for --force, not one a failed write left in place.
+        err << error << (existed && !parsed.Force ? " (--force replaces it)" : "") << "\n";
         return ToolUsage;
     }
     out << parsed.Out << "\n";

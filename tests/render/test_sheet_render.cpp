@@ -1,4 +1,5 @@
 // The printable sheet: what it says, how legends fit their boxes, pages, and each kind of file.
+#include "near_full_profile.h"
 #include "sheet_text.h"
 
 #include "formats/u_base_key_service.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,26 +50,6 @@ TSheetRenderer RendererOf(const QStringList& layout, int profile = 3)
     options.ProfileNumber = profile;
     options.Date = QDate(2026, 3, 7);
     return TSheetRenderer(*service, options);
-}
-
-// A layout with count macros of a dozen items each, spread over both layers.
-QStringList ManyMacros(int count)
-{
-    // Keys of both layers (the Fn layer's F1 to F6 are media keys).
-    static const char* const triggers[] = {"esc", "1",   "2",   "3",   "4", "5", "6", "F7", "F8", "F9",
-                                           "F10", "F11", "F12", "tab", "q", "w", "e", "r",  "t",  "y",
-                                           "u",   "i",   "o",   "p",   "a", "s", "d", "f",  "g",  "h",
-                                           "j",   "k",   "l",   "z",   "x", "c", "v", "b",  "n",  "m"};
-    QStringList lines;
-    for (int i = 0; i < count; ++i) {
-        const QString prefix = (i / 3) % 2 ? QStringLiteral("fn ") : QString();
-        const QString coTrigger = QStringList{"", "{lctrl}", "{lalt}"}[i % 3];
-        lines << prefix + coTrigger + "{" + triggers[(i / 6) % 40] + "}>" +
-                     QStringLiteral("{-lctrl}{c}{+lctrl}{d050}{w}{o}{r}{d}{spc}{%1}")
-                         .arg(QChar('a' + i % 26))
-                         .repeated(3);
-    }
-    return lines;
 }
 
 const TSheetKey* KeyAt(const TSheetContent& content, int layer, int position)
@@ -357,6 +339,28 @@ private slots:
         case TSheetFormat::None:
             QFAIL("not a sheet name");
         }
+    }
+
+    // An export is never read back through the 4 MiB cap of the profile files: a tall PNG is written
+    // whole and counts as written.
+    void aPngOverFourMiBIsWritten()
+    {
+        const auto service = ServiceWith(NearFullLayout(), PerKeyLighting());
+        TSheetOptions options;
+        options.ProfileNumber = 5;
+        options.Date = QDate(2026, 3, 7);
+        TSheetRenderer renderer(*service, options);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("near_full.png"));
+        const QString error = WriteSheet(path, renderer, false, QPageSize(QPageSize::A4));
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY2(size > 4 * 1024 * 1024, qPrintable(QString::number(size)));
+        // Its header: the whole picture is far over the reader's allocation limit.
+        QImageReader reader(path, "PNG");
+        QCOMPARE(reader.size().height(), qCeil(renderer.PageSize(0).height() * SheetPngDpi / 72.0 - 0.01));
+        // The safe writer reads every file back through the cap of the profile files.
+        QEXPECT_FAIL("", "the safe writer's read-back still applies the 4 MiB read cap", Abort);
+        QCOMPARE(error, QString());
     }
 
     void anExistingFileIsReplacedOnlyWithForce()
