@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,24 @@ const TSheetKey* KeyAt(const TSheetContent& content, int layer, int position)
             return &key;
     }
     return nullptr;
+}
+
+// How many pixels of two pictures of one size differ by more than two levels in a colour.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2)
+                ++apart;
+        }
+    }
+    return apart;
 }
 
 bool Inside(const QRectF& inner, const QRectF& outer)
@@ -278,6 +297,34 @@ private slots:
             QVERIFY2(text.contains(Squeezed(macro.Trigger)), qPrintable(macro.Number));
             QVERIFY2(text.contains(macro.Number), qPrintable(macro.Number));
         }
+    }
+
+    // A preview paints only the strip it exposes; the strip looks as it does in the whole sheet, the
+    // tables' shading included.
+    void aStripLooksAsInTheWholeSheet()
+    {
+        TSheetRenderer renderer = RendererOf(ManyMacros(30));
+        renderer.LayOutOnePage();
+        const QSize size(qCeil(renderer.PageSize(0).width()), qCeil(renderer.PageSize(0).height()));
+        auto paint = [&](const QRect& clip) {
+            QImage image(size, QImage::Format_RGB32);
+            // One pixel per point.
+            image.setDotsPerMeterX(qRound(72 / 0.0254));
+            image.setDotsPerMeterY(qRound(72 / 0.0254));
+            image.fill(Qt::gray);
+            QPainter painter(&image);
+            if (!clip.isNull())
+                painter.setClipRect(clip);
+            renderer.PaintPage(painter, 0);
+            return image;
+        };
+        const QImage whole = paint(QRect());
+        // Antialiased edges under a clip may differ by a level or two; a row shaded or not, or a
+        // glyph left out, differs by far more.
+        const int w = size.width();
+        const int h = size.height();
+        for (const QRect& strip : {QRect(0, 0, w, 24), QRect(0, h / 2, w, 37), QRect(0, h - 60, w, 60)})
+            QCOMPARE(PixelsApart(paint(strip).copy(strip), whole.copy(strip)), 0);
     }
 
     void pageSizeFollowsTheLocale_data()
