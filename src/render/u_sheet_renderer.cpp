@@ -258,8 +258,18 @@ void TSheetRenderer::PaintPage(QPainter& painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), PageSize(page)), Qt::white);
+    // A preview paints a strip at a time: blocks wholly outside the clip are left out (a point of slack
+    // for glyphs that reach past their block).
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect().adjusted(0, -1, 0, 1) : QRectF();
     int shaded = 0;
     for (const TBlock& block : FPages[page].Blocks) {
+        const bool rowBlock = block.Kind == TBlockKind::MacroRow || block.Kind == TBlockKind::TapHoldRow;
+        if (!clip.isNull() && (block.Top > clip.bottom() || block.Top + block.Height < clip.top())) {
+            shaded += rowBlock ? 1 : 0;
+            if (block.Kind == TBlockKind::MacroHeader || block.Kind == TBlockKind::TapHoldHeader)
+                shaded = 0;
+            continue;
+        }
         switch (block.Kind) {
         case TBlockKind::Title:
             PaintTitle(painter, block.Top);

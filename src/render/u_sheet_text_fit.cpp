@@ -96,6 +96,9 @@ QFont SheetFont(const QString& family, qreal points, bool bold)
     font.setBold(bold);
     // Unhinted outlines scale evenly, so a legend measured in points keeps its width on any device.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // One glyph per letter: a ligature ("fi" in "Profile") reads back from a PDF as one odd character,
+    // and a search for the word finds nothing.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(points);
     return font;
 }

@@ -71,6 +71,14 @@ QString WriteDiagnosticsFile(const TFileService& service, const QString& folder,
     return TFileService::SaveFile(path, service.BuildDiagnostics(), true);
 }
 
+QString DiagnosticsSavedMessage(const QString& folder, const QString& serial)
+{
+    if (QDir::cleanPath(QDir(folder).absolutePath()) != QDir::cleanPath(QDir::homePath()))
+        return QString::fromLatin1(DiagnosticsSavedText);
+    return QStringLiteral("Diagnostics file saved to your home folder: ") +
+           QDir::toNativeSeparators(QDir(folder).absoluteFilePath(serial + QStringLiteral(".txt")));
+}
+
 void StartProgram(const QStringList& arguments)
 {
     // The name first, so the trace's message box carries it as its title.

@@ -18,6 +18,10 @@ QString DiagnosticsSerialError(const QString& serial);
 // separator). Returns the error text, empty on success; a refused serial writes nothing.
 QString WriteDiagnosticsFile(const TFileService& service, const QString& folder, const QString& serial);
 
+// What the user is told once the file is in folder (ending in a separator): the desktop by name; the
+// home folder, which stands in where there is no desktop folder, with the file's path.
+QString DiagnosticsSavedMessage(const QString& folder, const QString& serial);
+
 // The developer heap trace: appends one line with the program path and every argument, each
 // followed by a blank, to the trace file. When the file cannot be opened, says so on the standard
 // error stream and writes the line there. Returns false in that case.

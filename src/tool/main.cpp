@@ -15,12 +15,17 @@
 namespace quillmap {
 namespace {
 
+// The first line of the help says what the program is for.
+const char Purpose[] =
+    "quillmap-tool: read, check and rewrite the text files of the Marlowind Vaxe RGB keyboard\n";
+
 const char Usage[] =
     "usage: quillmap-tool [--keyboard-layout ID] COMMAND ...\n"
     "  fmt layout FILE | fmt lighting FILE | check FILE | show FILE\n"
     "  keys [--fields] | settings DIR [KEY=VALUE...] | detect | diagnostics DIR\n"
     "  history DIR | diff FILE_A FILE_B\n"
-    "  sheet DIR --profile N -o OUT [--force] | sheet LAYOUT_FILE [LIGHTING_FILE] -o OUT [--force]\n";
+    "  sheet DIR --profile N -o OUT [--force] | sheet LAYOUT_FILE [LIGHTING_FILE] -o OUT [--force]\n"
+    "  --help | --version\n";
 
 bool IsLayoutId(const QString& id)
 {
@@ -68,11 +73,15 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
             ToolFmtLighting(service, lines, out);
         return ToolOk;
     }
-    const bool lighting = TBaseKeyService::IsLightingText(lines);
-    if (!lighting && !service.IsLayoutText(lines)) {
-        out << path << ": neither a layout nor a lighting file\n";
+    const TToolFileKind kind = ToolFileKind(service, path, lines);
+    if (kind == TToolFileKind::Neither) {
+        out << path
+            << (IsEmptyFile(lines)
+                    ? ": empty, and named neither layoutN.txt nor ledN.txt: its kind is unknown\n"
+                    : ": neither a layout nor a lighting file\n");
         return ToolFindings;
     }
+    const bool lighting = kind == TToolFileKind::Lighting;
     if (command == u"check") {
         out << path << ": " << (lighting ? "lighting file" : "layout file") << "\n";
         return lighting ? ToolCheckLighting(service, lines, out) : ToolCheckLayout(service, lines, out);
@@ -101,7 +110,11 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
     }
     const QString command = args.takeFirst();
     if ((command == u"--help" || command == u"-h" || command == u"help") && args.isEmpty()) {
-        out << Usage;
+        out << Purpose << Usage;
+        return ToolOk;
+    }
+    if (command == u"--version" && args.isEmpty()) {
+        out << "quillmap-tool " << QUILLMAP_VERSION_TEXT << "\n";
         return ToolOk;
     }
     if (command == u"fmt" || command == u"check" || command == u"show")

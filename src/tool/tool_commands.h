@@ -34,6 +34,13 @@ int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err);
 // path.
 QString DescribeFileProblem(const QString& path, const QString& problem);
 
+// What a file read for a command holds. A file of blank lines at most is an empty layout or lighting, as the
+// program opens it: its name says which (layoutN.txt, ledN.txt); under another name it is Neither.
+enum class TToolFileKind { Layout, Lighting, Neither };
+TToolFileKind ToolFileKind(const TBaseKeyService& service, const QString& path, const QStringList& lines);
+// Whether the lines hold nothing but blanks.
+bool IsEmptyFile(const QStringList& lines);
+
 // Prints the lines as the program writes a file: each followed by CR LF.
 void PrintFileLines(const QStringList& lines, QTextStream& out);
 // Prints what a reader skipped, one "line N: ..." each; whether there was anything.

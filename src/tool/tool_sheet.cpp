@@ -147,7 +147,8 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
         err << error << "\n";
         return ToolUsage;
     }
-    if (TBaseKeyService::IsLightingText(lines) || !service.IsLayoutText(lines)) {
+    // An empty file is an empty layout here, whatever its name: the command says what it is.
+    if (!IsEmptyFile(lines) && (TBaseKeyService::IsLightingText(lines) || !service.IsLayoutText(lines))) {
         err << layoutPath << ": not a layout file\n";
         return ToolUsage;
     }
@@ -158,7 +159,7 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
             err << error << "\n";
             return ToolUsage;
         }
-        if (!TBaseKeyService::IsLightingText(lightingLines)) {
+        if (!IsEmptyFile(lightingLines) && !TBaseKeyService::IsLightingText(lightingLines)) {
             err << lightingPath << ": not a lighting file\n";
             return ToolUsage;
         }
@@ -167,10 +168,12 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
     service.CurrentLayer = service.LayerByIndex(0);
 
     TSheetRenderer renderer(service, options);
+    const QFileInfo before(parsed.Out);
+    const bool existed = before.exists() || before.isSymLink();
     const QString error = WriteSheet(parsed.Out, renderer, parsed.Force, SheetPageSize(QLocale::system()));
     if (!error.isEmpty()) {
-        err << error << (parsed.Force || !QFileInfo::exists(parsed.Out) ? "" : " (--force replaces it)")
-            << "\n";
+        // Only a file that was there before calls for --force, not one a failed write left in place.
+        err << error << (existed && !parsed.Force ? " (--force replaces it)" : "") << "\n";
         return ToolUsage;
     }
     out << parsed.Out << "\n";

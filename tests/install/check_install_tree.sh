@@ -47,6 +47,17 @@ grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "no launchable entry"
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
 [ "$(grep -c '<screenshot' "$metainfo")" -ge 2 ] || fail "fewer than two screenshots"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the licence is not GPL-3.0-or-later"
+# The description names what the program is known by (line breaks in it are blanks).
+description="$(sed -n '/<component/,/<launchable/p' "$metainfo" | sed -n '/<description>/,/<\/description>/p' | tr -s ' \n' ' ')"
+for feature in "Undo" "Profile History" "printable sheet"; do
+  grep -qi "$feature" <<<"$description" || fail "the description does not name $feature"
+done
+# Every release has notes.
+releases="$(grep -c '<release ' "$metainfo")"
+notes="$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | awk '/<release /{r=1} r && /<description>/{n++; r=0} END{print n+0}')"
+[ "$releases" -ge 1 ] && [ "$notes" -eq "$releases" ] || fail "$releases releases, $notes with notes"
+[ -f "$root/share/doc/quillmap/copyright" ] || fail "/usr/share/doc/quillmap/copyright is missing"
 
 # The manual pages: rendered without any of groff's warnings, naming every option and command the programs know.
 render() {

@@ -46,11 +46,48 @@ for entry in \
   "-rw-r--r-- ./usr/share/metainfo/$id.metainfo.xml" \
   "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/$id.svg" \
   "-rw-r--r-- ./usr/share/man/man1/quillmap.1.gz" \
-  "-rw-r--r-- ./usr/share/man/man1/quillmap-tool.1.gz"; do
+  "-rw-r--r-- ./usr/share/man/man1/quillmap-tool.1.gz" \
+  "-rw-r--r-- ./usr/share/doc/quillmap/copyright"; do
   grep -qxF -- "$entry" "$scratch/contents.txt" || fail "the package lacks $entry"
 done
 outside="$(awk '{ print $2 }' "$scratch/contents.txt" | grep -vE '^\./usr/(bin|share)(/|$)|^\./(usr/)?$' || true)"
 [ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
+
+# The copyright file in Debian's machine-readable format (DEP-5): a header naming the format, a Files
+# paragraph with Copyright and License, every licence it names given in a paragraph of its own, GPL-3+
+# referring to the system's common licences rather than holding the GPL's text.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillmap/copyright >"$scratch/copyright" 2>/dev/null ||
+  fail "the copyright file cannot be read from the package"
+copyright="$scratch/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file does not start with the DEP-5 Format field"
+if ! problems="$(awk '
+  /^$/ { if (n) check(); n = 0; delete f; next }
+  /^[ \t]/ { if (!n) print "line " NR ": a continuation line outside a paragraph"; next }
+  /^[A-Za-z][A-Za-z-]*:/ { name = tolower(substr($0, 1, index($0, ":") - 1)); value = substr($0, index($0, ":") + 1)
+    sub(/^[ \t]+/, "", value); sub(/[ \t]+$/, "", value); if (name in f) print "line " NR ": " name " twice"
+    f[name] = value; n++; next }
+  { print "line " NR ": neither a field nor a continuation line" }
+  function check() {
+    p++
+    if (p == 1) { if (!("format" in f)) print "the header paragraph has no Format field"; return }
+    if ("files" in f) {
+      if (!("copyright" in f) || !("license" in f)) print "a Files paragraph without Copyright or License"
+      split(f["license"], words, " "); used[words[1]] = 1
+    } else if ("license" in f) { defined[f["license"]] = 1 }
+    else print "paragraph " p " is neither Files nor License"
+  }
+  END { if (n) check(); files = 0
+    for (l in used) { files++; if (!(l in defined)) print "licence " l " is used but given nowhere" }
+    if (!files) print "no Files paragraph" }
+' "$copyright")" || [ -n "$problems" ]; then
+  fail "the copyright file is not machine-readable: $problems"
+fi
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+ licence"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not refer to the common licences"
+[ -f /usr/share/common-licenses/GPL-3 ] || fail "/usr/share/common-licenses/GPL-3 is missing on this system"
+grep -qiE 'TERMS AND CONDITIONS|Preamble' "$copyright" && fail "the copyright file copies the GPL's text"
+[ "$(wc -l <"$copyright")" -le 40 ] || fail "the copyright file is longer than a notice: $(wc -l <"$copyright") lines"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package $(basename "$deb"): Depends: $(field Depends)"

@@ -10,11 +10,11 @@
 
 namespace quillmap::testing {
 
-// Text compared without blanks and line breaks, which wrapping and layout move; ligatures read back as
-// their letters.
+// Text compared without blanks and line breaks, which wrapping and layout move. Nothing else is
+// folded: a ligature glyph ("\ufb01") must not stand for its letters, or a search of the PDF misses them.
 inline QString Squeezed(const QString& text)
 {
-    QString squeezed = text.normalized(QString::NormalizationForm_KC);
+    QString squeezed = text;
     squeezed.remove(QChar(u' '));
     squeezed.remove(QChar(u'\n'));
     squeezed.remove(QChar(u'\r'));

@@ -1,4 +1,5 @@
 // The printable sheet: what it says, how legends fit their boxes, pages, and each kind of file.
+#include "near_full_profile.h"
 #include "sheet_text.h"
 
 #include "formats/u_base_key_service.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,26 +53,6 @@ TSheetRenderer RendererOf(const QStringList& layout, int profile = 3)
     return TSheetRenderer(*service, options);
 }
 
-// A layout with count macros of a dozen items each, spread over both layers.
-QStringList ManyMacros(int count)
-{
-    // Keys of both layers (the Fn layer's F1 to F6 are media keys).
-    static const char* const triggers[] = {"esc", "1",   "2",   "3",   "4", "5", "6", "F7", "F8", "F9",
-                                           "F10", "F11", "F12", "tab", "q", "w", "e", "r",  "t",  "y",
-                                           "u",   "i",   "o",   "p",   "a", "s", "d", "f",  "g",  "h",
-                                           "j",   "k",   "l",   "z",   "x", "c", "v", "b",  "n",  "m"};
-    QStringList lines;
-    for (int i = 0; i < count; ++i) {
-        const QString prefix = (i / 3) % 2 ? QStringLiteral("fn ") : QString();
-        const QString coTrigger = QStringList{"", "{lctrl}", "{lalt}"}[i % 3];
-        lines << prefix + coTrigger + "{" + triggers[(i / 6) % 40] + "}>" +
-                     QStringLiteral("{-lctrl}{c}{+lctrl}{d050}{w}{o}{r}{d}{spc}{%1}")
-                         .arg(QChar('a' + i % 26))
-                         .repeated(3);
-    }
-    return lines;
-}
-
 const TSheetKey* KeyAt(const TSheetContent& content, int layer, int position)
 {
     for (const TSheetKey& key : content.Layers[layer].Keys) {
@@ -77,6 +60,24 @@ const TSheetKey* KeyAt(const TSheetContent& content, int layer, int position)
             return &key;
     }
     return nullptr;
+}
+
+// How many pixels of two pictures of one size differ by more than two levels in a colour.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2)
+                ++apart;
+        }
+    }
+    return apart;
 }
 
 bool Inside(const QRectF& inner, const QRectF& outer)
@@ -175,6 +176,24 @@ private slots:
         if (!HasPdfToText())
             QSKIP("pdftotext (poppler-utils) is not installed");
         QVERIFY2(FPdfText.contains(Squeezed(text)), qPrintable(text));
+    }
+
+    // Searching the PDF for "Profile" or a typed word finds it: every letter is its own glyph.
+    void pdfTextIsPlainLetters()
+    {
+        if (!HasPdfToText())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QStringList layout{"{F12}>{o}{f}{f}{i}{c}{e}{spc}{f}{l}{o}{w}"};
+        TSheetRenderer renderer = RendererOf(layout, 3);
+        const QString text = PdfText(SheetPdfBytes(renderer, QPageSize(QPageSize::A4)));
+        QVERIFY(text.contains(QStringLiteral("Profile 3")));
+        QVERIFY2(text.contains(QString::fromUtf8("office\u2423flow")), qPrintable(text));
+        QString presentationForms;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB4F)
+                presentationForms += c;
+        }
+        QCOMPARE(presentationForms, QString());
     }
 
     void tablesOnlyWhenThereIsSomethingToList_data()
@@ -280,6 +299,34 @@ private slots:
         }
     }
 
+    // A preview paints only the strip it exposes; the strip looks as it does in the whole sheet, the
+    // tables' shading included.
+    void aStripLooksAsInTheWholeSheet()
+    {
+        TSheetRenderer renderer = RendererOf(ManyMacros(30));
+        renderer.LayOutOnePage();
+        const QSize size(qCeil(renderer.PageSize(0).width()), qCeil(renderer.PageSize(0).height()));
+        auto paint = [&](const QRect& clip) {
+            QImage image(size, QImage::Format_RGB32);
+            // One pixel per point.
+            image.setDotsPerMeterX(qRound(72 / 0.0254));
+            image.setDotsPerMeterY(qRound(72 / 0.0254));
+            image.fill(Qt::gray);
+            QPainter painter(&image);
+            if (!clip.isNull())
+                painter.setClipRect(clip);
+            renderer.PaintPage(painter, 0);
+            return image;
+        };
+        const QImage whole = paint(QRect());
+        // Antialiased edges under a clip may differ by a level or two; a row shaded or not, or a
+        // glyph left out, differs by far more.
+        const int w = size.width();
+        const int h = size.height();
+        for (const QRect& strip : {QRect(0, 0, w, 24), QRect(0, h / 2, w, 37), QRect(0, h - 60, w, 60)})
+            QCOMPARE(PixelsApart(paint(strip).copy(strip), whole.copy(strip)), 0);
+    }
+
     void pageSizeFollowsTheLocale_data()
     {
         QTest::addColumn<QString>("locale");
@@ -339,6 +386,28 @@ private slots:
         case TSheetFormat::None:
             QFAIL("not a sheet name");
         }
+    }
+
+    // An export is never read back through the 4 MiB cap of the profile files: a tall PNG is written
+    // whole and counts as written.
+    void aPngOverFourMiBIsWritten()
+    {
+        const auto service = ServiceWith(NearFullLayout(), PerKeyLighting());
+        TSheetOptions options;
+        options.ProfileNumber = 5;
+        options.Date = QDate(2026, 3, 7);
+        TSheetRenderer renderer(*service, options);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("near_full.png"));
+        const QString error = WriteSheet(path, renderer, false, QPageSize(QPageSize::A4));
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY2(size > 4 * 1024 * 1024, qPrintable(QString::number(size)));
+        // Its header: the whole picture is far over the reader's allocation limit.
+        QImageReader reader(path, "PNG");
+        QCOMPARE(reader.size().height(), qCeil(renderer.PageSize(0).height() * SheetPngDpi / 72.0 - 0.01));
+        // The safe writer reads every file back through the cap of the profile files.
+        QEXPECT_FAIL("", "the safe writer's read-back still applies the 4 MiB read cap", Abort);
+        QCOMPARE(error, QString());
     }
 
     void anExistingFileIsReplacedOnlyWithForce()

@@ -1,5 +1,5 @@
 // quillmap-tool on inputs that are no readable file, and on a save that cannot be written: one clear line
-// on stderr, exit 2, nothing written anywhere.
+// on stderr, exit 2, nothing written anywhere. Empty files are the empty profiles the program opens.
 #include "../file_size_limit.h"
 #include "tool_runner.h"
 
@@ -111,6 +111,62 @@ private slots:
         QCOMPARE(QString::fromUtf8(run.Err), message.arg(path) + '\n');
         QCOMPARE(run.Out, QByteArray());
         QCOMPARE(QDir(FWork.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void emptyFilesAreEmptyProfiles_data()
+    {
+        QTest::addColumn<QStringList>("args"); // %S the sample v-Drive, %T a scratch folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("firstLine"); // of the output
+        QTest::addColumn<QByteArray>("magic");  // what the sheet starts with, if one is made
+        const QString sample = QStringLiteral(QUILLMAP_EXAMPLES "/vdrive");
+        QTest::newRow("check an empty layout")
+            << QStringList{"check", sample + "/layouts/layout5.txt"} << 0
+            << sample + "/layouts/layout5.txt: layout file" << QByteArray();
+        QTest::newRow("show an empty layout")
+            << QStringList{"show", sample + "/layouts/layout7.txt"} << 0 << "Top layer" << QByteArray();
+        QTest::newRow("check an empty lighting")
+            << QStringList{"check", sample + "/lighting/led9.txt"} << 0
+            << sample + "/lighting/led9.txt: lighting file" << QByteArray();
+        QTest::newRow("show an empty lighting") << QStringList{"show", sample + "/lighting/led8.txt"} << 0
+                                                << "Top layer: Disable" << QByteArray();
+        QTest::newRow("a name in capitals")
+            << QStringList{"check", "%T/LAYOUT6.TXT"} << 0 << "%T/LAYOUT6.TXT: layout file" << QByteArray();
+        QTest::newRow("blank lines only")
+            << QStringList{"check", "%T/led2.txt"} << 0 << "%T/led2.txt: lighting file" << QByteArray();
+        QTest::newRow("another name")
+            << QStringList{"show", "%T/empty.txt"} << 1
+            << "%T/empty.txt: empty, and named neither layoutN.txt nor ledN.txt: its kind is unknown"
+            << QByteArray();
+        QTest::newRow("sheet of an empty layout with its lighting")
+            << QStringList{"sheet", sample, "--profile", "5", "-o", "%T/p5.pdf"} << 0 << "%T/p5.pdf"
+            << QByteArray("%PDF-");
+        QTest::newRow("sheet of an empty profile")
+            << QStringList{"sheet", sample, "--profile", "7", "-o", "%T/p7.svg"} << 0 << "%T/p7.svg"
+            << QByteArray("<?xml");
+        QTest::newRow("sheet of empty files by any name")
+            << QStringList{"sheet", "%T/empty.txt", "%T/led2.txt", "-o", "%T/p.png"} << 0 << "%T/p.png"
+            << QByteArray("\x89PNG");
+    }
+    void emptyFilesAreEmptyProfiles()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, firstLine);
+        QFETCH(QByteArray, magic);
+        QTemporaryDir scratch;
+        WriteAll(scratch.filePath("LAYOUT6.TXT"), QByteArray());
+        WriteAll(scratch.filePath("empty.txt"), QByteArray());
+        WriteAll(scratch.filePath("led2.txt"), "\r\n\r\n");
+        for (QString& arg : args)
+            arg.replace("%T", scratch.path());
+        firstLine.replace("%T", scratch.path());
+        const TRun run = RunIn(FWork.path(), args);
+        QCOMPARE(QString::fromUtf8(run.Err), QString());
+        QCOMPARE(run.ExitCode, exitCode);
+        QCOMPARE(QString::fromUtf8(run.Out).section(u'\n', 0, 0), firstLine);
+        if (!magic.isEmpty())
+            QVERIFY(ReadAll(args[args.indexOf("-o") + 1]).startsWith(magic));
     }
 
     // A save that fails midway (the file size limit stands in for a full disk) keeps the old file whole.

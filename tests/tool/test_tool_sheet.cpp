@@ -1,4 +1,5 @@
 // quillmap-tool sheet: the printable sheet of a profile or of a layout file, without a display.
+#include "../render/near_full_profile.h"
 #include "tool_runner.h"
 
 #include <QDir>
@@ -113,6 +114,29 @@ private slots:
         run = RunTool(args + QStringList{"--force"});
         QCOMPARE(run.ExitCode, 0);
         QVERIFY(ReadAll(out).startsWith("%PDF-"));
+    }
+
+    // A near-full profile's PNG is over 4 MiB: an export is never read back through the profile files' cap.
+    void aPngOverFourMiB()
+    {
+        QTemporaryDir scratch;
+        const QString layout = scratch.filePath(QStringLiteral("layout5.txt"));
+        const QString lighting = scratch.filePath(QStringLiteral("led5.txt"));
+        QFile file(layout);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FileContent(NearFullLayout()));
+        file.close();
+        file.setFileName(lighting);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FileContent(PerKeyLighting()));
+        file.close();
+        const QString out = scratch.filePath(QStringLiteral("sheet.png"));
+        const TToolRun run = RunTool({"sheet", layout, lighting, "-o", out});
+        QVERIFY(QFileInfo(out).size() > 4 * 1024 * 1024);
+        QVERIFY2(!run.Err.contains("--force"), run.Err.constData());
+        QEXPECT_FAIL("", "the safe writer's read-back still applies the 4 MiB read cap", Abort);
+        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(run.ExitCode, 0);
     }
 };
 

@@ -1,5 +1,5 @@
 // The open-file and select-folder dialogs open in the folder used last in this run, else in the
-// home folder, never in the process's working folder.
+// home folder, never in the process's working folder; they leave nothing behind in the user's configuration.
 #include "ui/common/u_file_dialogs.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ class TestFileDialogs : public QObject {
     QTemporaryDir FScratch;
 
     // Opens the real dialog and gives the folder it shows, closing it unanswered.
-    static QString FolderShownBy(bool selectFolder)
+    static QString FolderShownBy(bool selectFolder, bool save = false)
     {
         QString shown = QStringLiteral("(no dialog)");
         QTimer::singleShot(0, qApp, [&shown] {
@@ -28,9 +28,12 @@ class TestFileDialogs : public QObject {
                 }
             }
         });
-        const QString answer = selectFolder ? ShowSelectFolderDialog(nullptr, QStringLiteral("Folder"))
-                                            : ShowOpenFileDialog(nullptr, QStringLiteral("File"),
-                                                                 QStringLiteral("Text files (*.txt)"));
+        const QString answer =
+            save ? ShowSaveFileDialog(nullptr, QStringLiteral("Save"), QStringLiteral("PDF files (*.pdf)"),
+                                      QStringLiteral("sheet.pdf"))
+            : selectFolder
+                ? ShowSelectFolderDialog(nullptr, QStringLiteral("Folder"))
+                : ShowOpenFileDialog(nullptr, QStringLiteral("File"), QStringLiteral("Text files (*.txt)"));
         [&] { QCOMPARE(answer, QString()); }();
         return shown;
     }
@@ -91,6 +94,19 @@ private slots:
         QCOMPARE(FolderShownBy(!folderDialog), expected);
     }
 
+    // The program keeps no state of its own: Qt's dialog would keep its history, sizes and last folder
+    // in the configuration folder (QtProject.conf).
+    void dialogsLeaveNoStateBehind()
+    {
+        FolderShownBy(false);
+        FolderShownBy(true);
+        FolderShownBy(false, true);
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(config.startsWith(QDir::homePath() + u'/'));
+        QCOMPARE(QDir(QDir::homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
     void vanishedFolderFallsBackToHome()
     {
         const QString gone = FScratch.path() + QStringLiteral("/gone");
@@ -101,5 +117,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileDialogs)
+int main(int argc, char* argv[])
+{
+    // A home of the test's own, set before anything reads it, so it shows what a dialog leaves there.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    QApplication app(argc, argv);
+    TestFileDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_file_dialogs.moc"

@@ -233,6 +233,43 @@ private slots:
         QCOMPARE(folder, desktopExists ? home + "/Desktop/" : home + "/");
     }
 
+    // Where there is no desktop folder the file goes into the home folder, and the message says so.
+    void messageSaysWhereTheFileWent_data()
+    {
+        QTest::addColumn<bool>("desktopExists");
+        QTest::addColumn<QString>("message"); // %H the home folder
+        QTest::newRow("desktop") << true << "Diagnostics file saved to Desktop!";
+        QTest::newRow("no desktop folder")
+            << false << "Diagnostics file saved to your home folder: %H/S3.txt";
+    }
+    void messageSaysWhereTheFileWent()
+    {
+        QFETCH(bool, desktopExists);
+        QFETCH(QString, message);
+        SetDesktopFolderSource({});
+        const QString home = FRoot.path() + "/home3";
+        QDir().mkpath(home);
+        if (desktopExists)
+            QDir().mkpath(home + "/Desktop");
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+        TFileService service;
+        TFormDiagnostics window(service);
+        window.eSerial->setText(QStringLiteral("S3"));
+        window.btnCreateDiagnosticFileClick();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(FShown.size(), 1);
+        QCOMPARE(FShown[0].Message, message.replace("%H", home));
+        QCOMPARE(FShown[0].Kind, 3);
+        QVERIFY(QFileInfo(desktopExists ? home + "/Desktop/S3.txt" : home + "/S3.txt").isFile());
+    }
+
     void showDiagnosticsKeepsTheHookAwayWhileOpen()
     {
         TFileService service;

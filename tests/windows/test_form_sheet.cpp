@@ -1,5 +1,6 @@
 // The printable sheet window: opened from the profile row with unsaved edits drawn, its preview, the
 // files it writes (asking before it replaces one) and printing.
+#include "../render/near_full_profile.h"
 #include "../render/sheet_text.h"
 #include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
@@ -11,7 +12,10 @@
 #include "ui/windows/u_form_sheet.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace quillmap;
 using namespace quillmap::testing;
@@ -104,6 +108,110 @@ private slots:
         for (TPictureButton* button : {form.btnPrint, form.btnPdf, form.btnSvg, form.btnPng})
             QVERIFY(!button->accessibleName().isEmpty());
         QCOMPARE(form.btnPrint->accessibleName(), QString::fromUtf8("Print\u2026"));
+    }
+
+    // Legends a few pixels high at the fitted width: the preview zooms (fit to width, 100 %, + and -
+    // as buttons and keys, Ctrl+wheel) and scrolls both ways.
+    void thePreviewZoomsAndScrolls()
+    {
+        TFormSheet form = MakeForm();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QScrollArea* area = form.scrPreview;
+        QWidget* viewport = area->viewport();
+        TSheetPreview* preview = form.imgPreview;
+        QScrollBar* horizontal = area->horizontalScrollBar();
+        QScrollBar* vertical = area->verticalScrollBar();
+
+        // At first the whole width, a little below the real size.
+        QVERIFY(form.ZoomFitsWidth());
+        QCOMPARE(preview->width(), viewport->width());
+        QCOMPARE(horizontal->maximum(), 0);
+        QVERIFY(preview->Zoom() < 1);
+
+        QTest::mouseClick(form.btnZoomActual, Qt::LeftButton);
+        QCOMPARE(form.ZoomFitsWidth(), false);
+        QCOMPARE(preview->Zoom(), 1.0);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("100 %"));
+        QCOMPARE(preview->size(),
+                 QSize(qCeil(preview->NaturalSize().width()), qCeil(preview->NaturalSize().height())));
+        QVERIFY(horizontal->maximum() > 0);
+        QVERIFY(vertical->maximum() > 0);
+
+        QTest::mouseClick(form.btnZoomIn, Qt::LeftButton);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("125 %"));
+        QTest::keyClick(viewport, Qt::Key_Plus);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("156 %"));
+        QTest::keyClick(viewport, Qt::Key_Minus);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("125 %"));
+        QTest::mouseClick(form.btnZoomOut, Qt::LeftButton);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("100 %"));
+        for (int i = 0; i < 12; ++i)
+            form.btnZoomInClick();
+        QCOMPARE(preview->Zoom(), TFormSheet::MaxZoom);
+        for (int i = 0; i < 20; ++i)
+            form.btnZoomOutClick();
+        QCOMPARE(preview->Zoom(), TFormSheet::MinZoom);
+
+        // Ctrl+wheel zooms about the pointer: the sheet's point under it stays there.
+        form.btnZoomActualClick();
+        vertical->setValue(vertical->maximum() / 2);
+        horizontal->setValue(horizontal->maximum() / 2);
+        const QPoint pointer(viewport->width() / 3, viewport->height() / 3);
+        const QPointF before = QPointF(pointer - preview->pos()) / preview->Zoom();
+        auto wheel = [&](Qt::KeyboardModifiers modifiers, int delta) {
+            QWheelEvent event(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        wheel(Qt::ControlModifier, 120);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("125 %"));
+        const QPointF after = QPointF(pointer - preview->pos()) / preview->Zoom();
+        QVERIFY2((after - before).manhattanLength() < 2, qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                                                                        .arg(before.x())
+                                                                        .arg(before.y())
+                                                                        .arg(after.x())
+                                                                        .arg(after.y())));
+        wheel(Qt::ControlModifier, -120);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("100 %"));
+        // The wheel alone scrolls.
+        const int scrolled = vertical->value();
+        wheel(Qt::NoModifier, -120);
+        QVERIFY(vertical->value() > scrolled);
+        QCOMPARE(form.lblZoom->text(), QStringLiteral("100 %"));
+
+        QTest::mouseClick(form.btnZoomWidth, Qt::LeftButton);
+        QVERIFY(form.ZoomFitsWidth());
+        QCOMPARE(preview->width(), viewport->width());
+        QCOMPARE(horizontal->maximum(), 0);
+    }
+
+    void everyZoomControlIsNamed()
+    {
+        TFormSheet form = MakeForm();
+        QCOMPARE(form.btnZoomWidth->accessibleName(), QStringLiteral("Fit Width"));
+        QCOMPARE(form.btnZoomActual->accessibleName(), QStringLiteral("100 %"));
+        QCOMPARE(form.btnZoomOut->accessibleName(), QStringLiteral("Zoom out"));
+        QCOMPARE(form.btnZoomIn->accessibleName(), QStringLiteral("Zoom in"));
+        QCOMPARE(form.lblZoom->accessibleName(), QStringLiteral("Zoom"));
+        QCOMPARE(form.scrPreview->accessibleName(), QStringLiteral("Sheet preview"));
+    }
+
+    // Printing and the PDF lay the sheet out on pages; the preview goes on showing it as one.
+    void thePreviewStaysOnOnePageAfterAnExport()
+    {
+        FService = ServiceWith(ManyMacros(60));
+        QTemporaryDir dir;
+        FNextSavePath = dir.filePath(QStringLiteral("sheet.pdf"));
+        TFormSheet form = MakeForm();
+        const QSize shown = form.imgPreview->size();
+        QVERIFY(shown.height() > shown.width());
+        form.btnPdf->click();
+        const QByteArray pdf = ReadAll(FNextSavePath);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QVERIFY(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") >= 2);
+        QCOMPARE(form.Renderer().PageCount(), 1);
+        QCOMPARE(form.imgPreview->size(), shown);
     }
 
     void lightingCanBeLeftOut()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace quillmap {
 
@@ -29,6 +30,22 @@ QString& LastFolder()
     static QString folder;
     return folder;
 }
+
+// Qt's file dialog keeps its history, sizes and last folder in the user's configuration folder
+// (QtProject.conf) when it closes, and nothing can switch that off; the program keeps no state of its
+// own. The program has no settings of Qt's kind either, so they all go to a folder that can never be
+// made: /dev/null is no folder, and no one, root included, can create one beneath it.
+void KeepNoDialogState()
+{
+#ifdef Q_OS_UNIX
+    static const bool done = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)done;
+#endif
+}
 } // namespace
 
 QString FileDialogStartFolder()
@@ -51,6 +68,7 @@ QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString&
     if (OpenFileAnswerer()) {
         path = OpenFileAnswerer()(title);
     } else {
+        KeepNoDialogState();
         QFileDialog dialog(parent, title, FileDialogStartFolder(), filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         PrepareFileDialog(dialog);
@@ -67,6 +85,7 @@ QString ShowSelectFolderDialog(QWidget* parent, const QString& title)
     if (SelectFolderAnswerer()) {
         path = SelectFolderAnswerer()(title);
     } else {
+        KeepNoDialogState();
         QFileDialog dialog(parent, title, FileDialogStartFolder());
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -87,6 +106,7 @@ QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString&
     } else {
         const QString start =
             QFileInfo(suggested).isAbsolute() ? suggested : QDir(FileDialogStartFolder()).filePath(suggested);
+        KeepNoDialogState();
         QFileDialog dialog(parent, title, start, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -165,10 +165,11 @@ void TFormDiagnostics::CreateDiagnosticsFile()
     if (serial.isEmpty())
         return;
     const TWaitCursor wait(this);
-    const QString error = WriteDiagnosticsFile(FService, DesktopFolder(), serial);
+    const QString folder = DesktopFolder();
+    const QString error = WriteDiagnosticsFile(FService, folder, serial);
     if (error.isEmpty())
-        ShowMessageOverWindow(QString::fromLatin1(DiagnosticsTitle),
-                              QString::fromLatin1(DiagnosticsSavedText), DialogKindQuestion);
+        ShowMessageOverWindow(QString::fromLatin1(DiagnosticsTitle), DiagnosticsSavedMessage(folder, serial),
+                              DialogKindQuestion);
     else
         ShowMessageOverWindow(QString::fromLatin1(DiagnosticsTitle),
                               QString::fromLatin1(DiagnosticsErrorPrefix) + error, DialogKindError);

@@ -13,23 +13,31 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillmap {
 
 namespace {
 
 constexpr int SideMargin = 16;
-constexpr int PreviewTop = 44;
+constexpr int ZoomRowTop = 44;
+constexpr int ZoomButtonHeight = 26;
+constexpr int ZoomButtonGap = 8;
+constexpr int PreviewTop = ZoomRowTop + ZoomButtonHeight + 8;
 constexpr int ButtonWidth = 96;
 constexpr int ButtonGap = 10;
 constexpr int BottomMargin = 14;
-// The preview is drawn at this resolution and scaled to the window.
-constexpr qreal PreviewDpi = 110;
 
 TSheetFormRunner& Runner()
 {
@@ -88,37 +96,49 @@ TSheetPreview::TSheetPreview(QWidget* parent)
     : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Sheet preview"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
-void TSheetPreview::SetPicture(const QImage& picture)
+void TSheetPreview::SetRenderer(const TSheetRenderer* renderer)
 {
-    FPicture = picture;
-    updateGeometry();
+    FRenderer = renderer;
+    resize(sizeHint());
     update();
+}
+
+void TSheetPreview::SetZoom(qreal zoom)
+{
+    FZoom = zoom;
+    resize(sizeHint());
+    update();
+}
+
+QSizeF TSheetPreview::NaturalSize() const
+{
+    const QSizeF page = FRenderer ? FRenderer->PageSize(0) : TSheetRenderer::DefaultPageSize;
+    return {page.width() * logicalDpiX() / 72.0, page.height() * logicalDpiY() / 72.0};
 }
 
 int TSheetPreview::heightForWidth(int width) const
 {
-    if (FPicture.isNull() || FPicture.width() == 0)
-        return width * 3 / 4;
-    return static_cast<int>(static_cast<qint64>(width) * FPicture.height() / FPicture.width());
+    const QSizeF natural = NaturalSize();
+    return static_cast<int>(std::ceil(width * natural.height() / natural.width()));
 }
 
 QSize TSheetPreview::sizeHint() const
 {
-    return {800, heightForWidth(800)};
+    const QSizeF size = NaturalSize() * FZoom;
+    return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
 }
 
-void TSheetPreview::paintEvent(QPaintEvent*)
+void TSheetPreview::paintEvent(QPaintEvent* event)
 {
+    if (!FRenderer)
+        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!FPicture.isNull())
-        painter.drawImage(QRect(0, 0, width(), heightForWidth(width())), FPicture);
+    // The renderer leaves out what lies outside the clip, so a scroll repaints a strip, not the sheet.
+    painter.setClipRect(event->rect());
+    painter.scale(FZoom, FZoom);
+    FRenderer->PaintPage(painter, 0);
 }
 
 TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidget* parent)
@@ -136,13 +156,19 @@ TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidge
     scrPreview->setAccessibleName(QStringLiteral("Sheet preview"));
     scrPreview->setGeometry(SideMargin, PreviewTop, DesignWidth - 2 * SideMargin,
                             buttonTop - 12 - PreviewTop);
-    scrPreview->setWidgetResizable(true);
-    scrPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The preview has the size of the sheet at its zoom; the area scrolls both ways. The vertical bar
+    // stays, so fitting the width never makes it come and go.
+    scrPreview->setWidgetResizable(false);
+    scrPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrPreview->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scrPreview->setFrameShape(QFrame::NoFrame);
     scrPreview->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(ColourPanel));
     imgPreview = new TSheetPreview;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
     scrPreview->setWidget(imgPreview);
+    scrPreview->viewport()->installEventFilter(this);
+    BuildZoomRow();
 
     chkLighting = new QCheckBox(QStringLiteral("Include lighting"), this);
     chkLighting->setObjectName(QStringLiteral("chkLighting"));
@@ -190,6 +216,50 @@ TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidge
 
 TFormSheet::~TFormSheet() = default;
 
+void TFormSheet::BuildZoomRow()
+{
+    struct TZoomEntry {
+        TPictureButton** Button;
+        const char* Caption;
+        const char* Name;
+        const char* Hint;
+        int Width;
+    };
+    const TZoomEntry entries[] = {
+        {&btnZoomWidth, "Fit Width", "btnZoomWidth", "Show the whole width of the sheet", 92},
+        {&btnZoomActual, "100 %", "btnZoomActual", "Show the sheet at its real size", 64},
+        {&btnZoomOut, "\u2212", "btnZoomOut", "Zoom out (- or Ctrl+wheel)", 34},
+        {&btnZoomIn, "+", "btnZoomIn", "Zoom in (+ or Ctrl+wheel)", 34},
+    };
+    int right = DesignWidth - SideMargin;
+    for (const TZoomEntry& entry : entries)
+        right -= entry.Width + ZoomButtonGap;
+    lblZoom = new QLabel(this);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    lblZoom->setAccessibleName(QStringLiteral("Zoom"));
+    lblZoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblZoom->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-family: Tahoma; font-size: 13px; }").arg(ColourText));
+    lblZoom->setGeometry(right - 70, ZoomRowTop, 62, ZoomButtonHeight);
+    int left = right + ZoomButtonGap;
+    for (const TZoomEntry& entry : entries) {
+        TPictureButton* button =
+            MakeDialogButton(QString::fromUtf8(entry.Caption), QString::fromLatin1(entry.Name), entry.Width,
+                             ZoomButtonHeight, 13, this);
+        button->setToolTip(QString::fromLatin1(entry.Hint));
+        button->move(left, ZoomRowTop);
+        left += entry.Width + ZoomButtonGap;
+        *entry.Button = button;
+    }
+    // A sign says nothing to a screen reader: these two are named by what they do.
+    btnZoomOut->setAccessibleName(QStringLiteral("Zoom out"));
+    btnZoomIn->setAccessibleName(QStringLiteral("Zoom in"));
+    connect(btnZoomWidth, &TPictureButton::clicked, this, &TFormSheet::btnZoomWidthClick);
+    connect(btnZoomActual, &TPictureButton::clicked, this, &TFormSheet::btnZoomActualClick);
+    connect(btnZoomOut, &TPictureButton::clicked, this, &TFormSheet::btnZoomOutClick);
+    connect(btnZoomIn, &TPictureButton::clicked, this, &TFormSheet::btnZoomInClick);
+}
+
 void TFormSheet::BuildSheet()
 {
     TSheetOptions options;
@@ -197,7 +267,98 @@ void TFormSheet::BuildSheet()
     options.Date = QDate::currentDate();
     options.IncludeLighting = chkLighting->isChecked();
     FRenderer = std::make_unique<TSheetRenderer>(FService, options);
-    imgPreview->SetPicture(SheetImage(*FRenderer, SheetPageSize(QLocale::system()), PreviewDpi));
+    ShowSheet();
+}
+
+void TFormSheet::ShowSheet()
+{
+    FRenderer->LayOutOnePage(SheetLandscapeSize(SheetPageSize(QLocale::system())));
+    imgPreview->SetRenderer(FRenderer.get());
+    if (FFitWidth)
+        btnZoomWidthClick();
+}
+
+QPoint TFormSheet::ViewportCentre() const
+{
+    return scrPreview->viewport()->rect().center();
+}
+
+void TFormSheet::SetZoom(qreal zoom, QPoint anchor)
+{
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    QScrollBar* horizontal = scrPreview->horizontalScrollBar();
+    QScrollBar* vertical = scrPreview->verticalScrollBar();
+    // The sheet's point under the anchor, in the sheet's own pixels at zoom 1.
+    const QPointF onSheet = QPointF(anchor - imgPreview->pos()) / imgPreview->Zoom();
+    imgPreview->SetZoom(zoom);
+    lblZoom->setText(QStringLiteral("%1 %").arg(qRound(zoom * 100)));
+    horizontal->setValue(qRound(onSheet.x() * zoom - anchor.x()));
+    vertical->setValue(qRound(onSheet.y() * zoom - anchor.y()));
+}
+
+void TFormSheet::ZoomBy(qreal factor, QPoint anchor)
+{
+    FFitWidth = false;
+    SetZoom(imgPreview->Zoom() * factor, anchor);
+}
+
+void TFormSheet::btnZoomWidthClick()
+{
+    FFitWidth = true;
+    const qreal natural = imgPreview->NaturalSize().width();
+    if (natural > 0)
+        SetZoom(scrPreview->viewport()->width() / natural, QPoint(0, 0));
+}
+
+void TFormSheet::btnZoomActualClick()
+{
+    FFitWidth = false;
+    SetZoom(1, ViewportCentre());
+}
+
+void TFormSheet::btnZoomInClick()
+{
+    ZoomBy(ZoomStep, ViewportCentre());
+}
+
+void TFormSheet::btnZoomOutClick()
+{
+    ZoomBy(1 / ZoomStep, ViewportCentre());
+}
+
+void TFormSheet::FormKeyDown(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        event->accept();
+        btnZoomInClick();
+        break;
+    case Qt::Key_Minus:
+        event->accept();
+        btnZoomOutClick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TFormSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrPreview->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const int delta = wheel->angleDelta().y();
+                if (delta != 0)
+                    ZoomBy(delta > 0 ? ZoomStep : 1 / ZoomStep, wheel->position().toPoint());
+                return true;
+            }
+        } else if (event->type() == QEvent::Resize && FFitWidth && FRenderer) {
+            btnZoomWidthClick();
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
 }
 
 void TFormSheet::chkLightingClick()
@@ -223,19 +384,20 @@ void TFormSheet::btnPrintClick()
     }
     if (!accepted)
         return;
-    FRenderer->Paginate(printer.pageLayout().fullRect(QPageLayout::Point).size());
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessageOverWindow(QStringLiteral("Print"), QStringLiteral("The printer could not be opened."),
                               DialogKindError);
         return;
     }
+    FRenderer->Paginate(printer.pageLayout().fullRect(QPageLayout::Point).size());
     for (int page = 0; page < FRenderer->PageCount(); ++page) {
         if (page > 0)
             printer.newPage();
         FRenderer->PaintPage(painter, page);
     }
     painter.end();
+    ShowSheet();
 }
 
 void TFormSheet::ExportSheet(TSheetFormat format)
@@ -271,6 +433,7 @@ void TFormSheet::ExportSheet(TSheetFormat format)
         error = WriteSheetPdf(path, *FRenderer, force, pageSize);
         break;
     }
+    ShowSheet();
     if (!error.isEmpty()) {
         ShowMessageOverWindow(QString::fromLatin1(SheetWindowTitle),
                               QStringLiteral("Error saving file: ") + error, DialogKindError);

@@ -3,13 +3,13 @@
 #include "render/u_sheet_export.h"
 #include "ui/common/u_base_form.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QPrinter;
 class QScrollArea;
 
@@ -33,12 +33,18 @@ void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer);
 // Opens the sheet window modally for the profile as it stands in the service, unsaved edits included.
 void ShowSheetWindow(const TBaseKeyService& service, int profileNumber);
 
-// The sheet drawn to fit its width; taller than the window, it scrolls.
+// The sheet at a zoom, painted from the renderer's one-page layout where it is exposed, so it stays
+// sharp at any zoom and costs no picture of the whole sheet.
 class TSheetPreview : public QWidget {
 public:
     explicit TSheetPreview(QWidget* parent = nullptr);
-    void SetPicture(const QImage& picture);
-    bool hasHeightForWidth() const override { return true; }
+    // Not owned: the window keeps the renderer for as long as the preview shows it.
+    void SetRenderer(const TSheetRenderer* renderer);
+    // Zoom 1 is the sheet's real size on the screen.
+    void SetZoom(qreal zoom);
+    qreal Zoom() const { return FZoom; }
+    // The sheet's size in pixels at zoom 1.
+    QSizeF NaturalSize() const;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
@@ -46,7 +52,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage FPicture;
+    const TSheetRenderer* FRenderer = nullptr;
+    qreal FZoom = 1;
 };
 
 // A preview of the profile's sheet with Print…, PDF, SVG and PNG.
@@ -68,21 +75,50 @@ public:
 
     TSheetRenderer& Renderer() const { return *FRenderer; }
 
+    static constexpr qreal MinZoom = 0.25;
+    static constexpr qreal MaxZoom = 4;
+    // Each step of +, - or the wheel.
+    static constexpr qreal ZoomStep = 1.25;
+    // The whole width of the sheet in the preview, following the window's size.
+    void btnZoomWidthClick();
+    // The sheet at its real size on the screen.
+    void btnZoomActualClick();
+    void btnZoomInClick();
+    void btnZoomOutClick();
+    bool ZoomFitsWidth() const { return FFitWidth; }
+
     QScrollArea* scrPreview = nullptr;
     TSheetPreview* imgPreview = nullptr;
+    TPictureButton* btnZoomWidth = nullptr;
+    TPictureButton* btnZoomActual = nullptr;
+    TPictureButton* btnZoomOut = nullptr;
+    TPictureButton* btnZoomIn = nullptr;
+    QLabel* lblZoom = nullptr;
     QCheckBox* chkLighting = nullptr;
     TPictureButton* btnPrint = nullptr;
     TPictureButton* btnPdf = nullptr;
     TPictureButton* btnSvg = nullptr;
     TPictureButton* btnPng = nullptr;
 
+protected:
+    void FormKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ExportSheet(TSheetFormat format);
     void BuildSheet();
+    // Lays the sheet out as the preview shows it: printing and the PDF lay it out on pages.
+    void ShowSheet();
+    void BuildZoomRow();
+    // anchor: the point of the viewport that keeps its place on the sheet.
+    void SetZoom(qreal zoom, QPoint anchor);
+    void ZoomBy(qreal factor, QPoint anchor);
+    QPoint ViewportCentre() const;
 
     const TBaseKeyService& FService;
     std::unique_ptr<TSheetRenderer> FRenderer;
     int FProfileNumber = 0;
+    bool FFitWidth = true;
 };
 
 } // namespace quillmap
