@@ -1,11 +1,11 @@
 // Preferences reader and writer (app_settings.txt): no crash on any bytes, what a save writes reads
 // back as the preferences it saved, and saving settles after one extra pass.
+#include "harness_check.h"
 #include "scratch_vdrive.h"
 #include "session/u_file_service.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 using namespace quillmap;
 
@@ -31,12 +31,12 @@ QByteArray ReadAndSave()
 {
     TFileService reader;
     if (!reader.LoadAppSettings().isEmpty())
-        std::abort(); // the file is there: the reader takes any bytes
+        fuzz::Fail("the preferences file that is there does not read");
     if (reader.SaveAppSettings().isEmpty()) {
         TFileService again;
         again.LoadAppSettings();
         if (!(TPreferences(again) == TPreferences(reader)))
-            std::abort();
+            fuzz::Fail("a saved preference reads back otherwise");
     }
     return fuzz::FileBytes(TFileService::AppSettingsPath());
 }
@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray w2 = ReadAndSave();
     const QByteArray w3 = ReadAndSave();
     if (w3 != w2)
-        std::abort();
+        fuzz::Fail("saving does not settle");
     return 0;
 }

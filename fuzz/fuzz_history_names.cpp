@@ -2,6 +2,7 @@
 // a time and a clash number that the writer's name for them reads back unchanged, and naming settles.
 //
 // The zone is one with summer time, so that names in the hour a clock skips or repeats are read too.
+#include "harness_check.h"
 #include "session/u_error_log.h"
 #include "session/u_history.h"
 
@@ -47,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!read.Ours)
         return 0;
     if (!read.Time.isValid() || read.Clash < 0)
-        std::abort();
+        fuzz::Fail("a version name gives no time");
     const QString w1 = ErrorReportName(read.Time, read.Clash);
     const TParsed read1 = Parse(w1);
     if (!read1.Ours || read1.Time != read.Time || read1.Clash != read.Clash)
-        std::abort();
+        fuzz::Fail("the name written for a version's time and clash reads back otherwise");
     const QString w2 = ErrorReportName(read1.Time, read1.Clash);
     const QString w3 = ErrorReportName(Parse(w2).Time, Parse(w2).Clash);
     if (w3 != w2)
-        std::abort();
+        fuzz::Fail("naming does not settle");
     return 0;
 }

@@ -1,10 +1,10 @@
 // Keyboard settings reader and writer: no crash on any bytes, what a save writes reads back as the
 // settings it saved, and saving settles after one extra pass.
+#include "harness_check.h"
 #include "scratch_vdrive.h"
 #include "session/u_file_service.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace quillmap;
 
@@ -15,7 +15,7 @@ QByteArray ReadAndSave(unsigned entries)
 {
     TFileService reader;
     if (!reader.LoadStateSettings().isEmpty())
-        std::abort(); // the file is there: the reader takes any bytes
+        fuzz::Fail("the settings file that is there does not read");
     const TStateSettings saved = reader.State;
     if (reader.SaveStateSettings(entries).isEmpty()) {
         TFileService again;
@@ -27,7 +27,7 @@ QByteArray ReadAndSave(unsigned entries)
             ((entries & TFileService::StateMacroSpeed) && read.MacroSpeed != saved.MacroSpeed) ||
             ((entries & TFileService::StateVDrive) && read.VDriveAuto != saved.VDriveAuto) ||
             ((entries & TFileService::StateGameMode) && read.GameMode != saved.GameMode))
-            std::abort();
+            fuzz::Fail("a saved setting reads back otherwise");
     }
     return fuzz::FileBytes(TFileService::StateSettingsPath());
 }
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray w2 = ReadAndSave(entries);
     const QByteArray w3 = ReadAndSave(entries);
     if (w3 != w2)
-        std::abort();
+        fuzz::Fail("saving does not settle");
     return 0;
 }
