@@ -3,6 +3,7 @@
 // point into a private folder (on a memory file system when there is one, so that the syncs of each
 // save cost little). There is no v-Drive root, so no history and no error report is ever written, and
 // error messages are dropped: the harness judges the results, not the words.
+#include "harness_check.h"
 #include "session/u_const.h"
 #include "session/u_messages.h"
 
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
 
 namespace quillmap::fuzz {
@@ -25,7 +25,7 @@ inline void UseScratchVDrive()
         auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quillmap-fuzz-XXXXXX"));
         if (!dir->isValid() || !QDir(dir->path()).mkpath(QStringLiteral("settings")) ||
             !QDir(dir->path()).mkpath(QStringLiteral("firmware")))
-            std::abort();
+            Fail("no scratch folder");
         SetErrorMessageHandler([](const QString&, const QString&) {});
         return dir;
     }();
@@ -40,14 +40,14 @@ inline void PutFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        std::abort();
+        Fail("the input could not be put into the scratch folder");
 }
 
 inline QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        std::abort();
+        Fail("a saved file is gone");
     return file.readAll();
 }
 
