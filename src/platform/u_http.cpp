@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -197,6 +198,9 @@ QString THttpGet::TTransfer::Begin()
     curl_easy_setopt(FEasy, CURLOPT_URL, FCurrent.toEncoded().constData());
     curl_easy_setopt(FEasy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(FEasy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    // HTTP/1.1 over https too: a reply this small gains nothing from HTTP/2, and one framing is
+    // less to trust.
+    curl_easy_setopt(FEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(FEasy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(FEasy, CURLOPT_MAXREDIRS, long(HttpRedirectLimit));
     curl_easy_setopt(FEasy, CURLOPT_TIMEOUT_MS, long(HttpTimeout()));
@@ -252,7 +256,7 @@ int THttpGet::TTransfer::TimerCallback(CURLM*, long milliseconds, void* self)
     if (transfer->FClosing || milliseconds < 0)
         transfer->FOwner.FCurlTimer->stop();
     else
-        transfer->FOwner.FCurlTimer->start(int(qMin<long>(milliseconds, HttpTimeoutMs)));
+        transfer->FOwner.FCurlTimer->start(int(qMin<long>(milliseconds, std::numeric_limits<int>::max())));
     return 0;
 }
 

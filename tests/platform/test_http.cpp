@@ -145,6 +145,24 @@ private slots:
                     "\r\nContent-Length: " + QByteArray::number(Json.size()) + "\r\n") +
                    Json
             << Json << QString();
+        QTest::newRow("Content-Length listed twice")
+            << int(Http) << reply
+            << Head("Content-Length: " + QByteArray::number(Json.size()) + ", " +
+                    QByteArray::number(Json.size()) + "\r\n") +
+                   Json
+            << Json << QString();
+        QTest::newRow("Content-Length not a number")
+            << int(Http) << reply << Head("Content-Length: 6.7e1\r\n") + Json << QByteArray()
+            << "The server's answer has a broken Content-Length";
+        QTest::newRow("brotli") << int(Http) << reply << Head("Content-Encoding: br\r\n") + Json
+                                << QByteArray()
+                                << "The reply is compressed (br), though the program asked for a plain one";
+        QTest::newRow("interim replies past the header limit")
+            << int(Http) << reply
+            << QByteArray("HTTP/1.1 100 Continue\r\nX-Pad: " + QByteArray(100, 'x') + "\r\n\r\n")
+                       .repeated(200) +
+                   TVersionServer::Ok(Json)
+            << QByteArray() << "The reply's headers are longer than 16 KiB";
         QTest::newRow("endless header lines") << int(Http) << int(TServe::EndlessHeaders) << QByteArray()
                                               << QByteArray() << "The reply's headers are longer than 16 KiB";
         QTest::newRow("one endless header line") << int(Http) << int(TServe::EndlessLine) << QByteArray()
