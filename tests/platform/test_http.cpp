@@ -258,15 +258,16 @@ private slots:
         };
 
         const auto [got, error] = Fetch(QUrl(local.Url()));
-        QVERIFY2(error.startsWith(reason) && (reason.isEmpty() || error.size() > 0), qPrintable(error));
         if (reason.isEmpty())
             QCOMPARE(error, QString());
+        else
+            QVERIFY2(error.startsWith(reason), qPrintable(error));
         QCOMPARE(got, body);
         QVERIFY(!local.Requests.isEmpty() || server == HttpsUntrusted);
         for (const QByteArray& request : local.Requests) {
             QVERIFY2(request.startsWith("GET /"), request.constData());
             // Nothing compressed is asked for.
-            QCOMPARE(request.toLower().contains("accept-encoding: gzip"), false);
+            QCOMPARE(request.contains("\r\nAccept-Encoding: identity\r\n"), true);
         }
         QTRY_COMPARE_WITH_TIMEOUT(local.OpenConnections(), 0, 2000);
     }
