@@ -1,18 +1,18 @@
 #include "platform/u_http.h"
 
-#include <QTcpSocket>
+#include <QList>
+#include <QSocketNotifier>
 #include <QTimer>
-#if QT_CONFIG(ssl)
-#include <QSslError>
-#include <QSslSocket>
-#endif
+
+#include <curl/curl.h>
+
+#include <limits>
+#include <map>
+#include <mutex>
 
 namespace quillmap {
 
 namespace {
-
-// A chunk's size line is a few hexadecimal digits; anything longer is not HTTP.
-constexpr qsizetype MaxChunkLine = 64;
 
 int& TimeoutSetting()
 {
@@ -20,19 +20,57 @@ int& TimeoutSetting()
     return timeout;
 }
 
+QString& TrustedCertificates()
+{
+    static QString file;
+    return file;
+}
+
 bool IsWebScheme(const QString& scheme)
 {
     return scheme == u"https" || scheme == u"http";
 }
 
-QString TooLong()
+QString NotAnswered()
 {
-    return QStringLiteral("The reply is longer than %1 KiB").arg(HttpReplyLimit / 1024);
+    return QStringLiteral("The server did not answer in time");
 }
 
-QString HeadersTooLong()
+void InitialiseCurl()
 {
-    return QStringLiteral("The reply's headers are longer than %1 KiB").arg(HttpHeaderLimit / 1024);
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A text the URL parser of the library hands out, taken and freed.
+QByteArray TakeText(char* text)
+{
+    const QByteArray copy(text);
+    curl_free(text);
+    return copy;
+}
+
+// The host of a URL as the library names it, in the form that compares: no brackets around an
+// IPv6 address, a name in its ASCII form and lower case.
+QString ComparableHost(const QByteArray& host)
+{
+    if (host.startsWith('[') && host.endsWith(']'))
+        return QString::fromLatin1(host.mid(1, host.size() - 2)).toLower();
+    return QString::fromLatin1(QUrl::toAce(QString::fromUtf8(host))).toLower();
+}
+
+// The environment's no_proxy list with the loopback addresses added (the library takes either its
+// own list or the environment's, not both).
+QByteArray LoopbackAddedToNoProxy()
+{
+    QByteArray list = qgetenv("no_proxy");
+    if (list.isEmpty())
+        list = qgetenv("NO_PROXY");
+    if (list.trimmed() == "*")
+        return list;
+    if (!list.trimmed().isEmpty())
+        list += ',';
+    return list + "localhost,127.0.0.0/8,::1";
 }
 
 } // namespace
@@ -47,6 +85,11 @@ void SetHttpTimeout(int milliseconds)
     TimeoutSetting() = milliseconds > 0 ? milliseconds : HttpTimeoutMs;
 }
 
+void SetHttpTrustedCertificates(const QString& file)
+{
+    TrustedCertificates() = file;
+}
+
 QString RedirectProblem(const QUrl& from, const QUrl& to)
 {
     const QString scheme = to.scheme().toLower();
@@ -59,13 +102,336 @@ QString RedirectProblem(const QUrl& from, const QUrl& to)
     return QString();
 }
 
+// One request on the HTTP library's multi interface, driven from the event loop: a socket
+// notifier for each socket the library watches, the owner's timer for the library's timeouts.
+// Destroying it closes the connection at once.
+class THttpGet::TTransfer {
+public:
+    TTransfer(THttpGet& owner, const QUrl& url);
+    ~TTransfer();
+    TTransfer(const TTransfer&) = delete;
+    TTransfer& operator=(const TTransfer&) = delete;
+
+    // Hands the request to the library; the error text when it cannot be.
+    QString Begin();
+    // Lets the library go on with a socket that is ready (or CURL_SOCKET_TIMEOUT); may end the
+    // request, which destroys this object.
+    void Act(curl_socket_t socket, int events);
+
+private:
+    struct TWatch {
+        QSocketNotifier* Read = nullptr;
+        QSocketNotifier* Write = nullptr;
+    };
+
+    static int SocketCallback(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
+    static int TimerCallback(CURLM* multi, long milliseconds, void* self);
+    static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
+    static size_t WriteCallback(char* data, size_t size, size_t count, void* self);
+
+    void Watch(curl_socket_t socket, int what);
+    QSocketNotifier* MakeNotifier(curl_socket_t socket, QSocketNotifier::Type type, int events);
+    static void Drop(QSocketNotifier* notifier);
+    size_t TakeHeaderLine(QByteArrayView line);
+    QString CheckRedirect();
+    void Conclude(CURLcode code);
+    QString ErrorText(CURLcode code) const;
+
+    THttpGet& FOwner;
+    CURLM* FMulti = nullptr;
+    CURL* FEasy = nullptr;
+    curl_slist* FRequestHeaders = nullptr;
+    std::map<curl_socket_t, TWatch> FWatches;
+    bool FClosing = false;
+    char FError[CURL_ERROR_SIZE] = {};
+    QUrl FCurrent;
+    QList<QUrl> FVisited;
+    THttpReplyHeaders FHeaders;
+    bool FHeaderSeen = false;
+    QByteArray FBody;
+    // Why a callback stopped the transfer: the reason the user is shown.
+    QString FProblem;
+};
+
+THttpGet::TTransfer::TTransfer(THttpGet& owner, const QUrl& url)
+    : FOwner(owner)
+    , FCurrent(url)
+    , FVisited{url}
+{
+    InitialiseCurl();
+    FMulti = curl_multi_init();
+    FEasy = curl_easy_init();
+}
+
+THttpGet::TTransfer::~TTransfer()
+{
+    FClosing = true;
+    // The notifiers go first, so that nothing watches a socket the library is about to close.
+    for (auto& [socket, watch] : FWatches) {
+        Drop(watch.Read);
+        Drop(watch.Write);
+    }
+    FWatches.clear();
+    if (FMulti && FEasy)
+        curl_multi_remove_handle(FMulti, FEasy);
+    if (FEasy)
+        curl_easy_cleanup(FEasy);
+    if (FMulti)
+        curl_multi_cleanup(FMulti);
+    curl_slist_free_all(FRequestHeaders);
+}
+
+QString THttpGet::TTransfer::Begin()
+{
+    if (!FMulti || !FEasy)
+        return QStringLiteral("The HTTP library cannot start a request");
+    const bool secure = FCurrent.scheme().toLower() == u"https";
+    // No compression asked for: what arrives is what is counted against the limit.
+    FRequestHeaders = curl_slist_append(FRequestHeaders, "Accept: application/json, */*");
+    FRequestHeaders = curl_slist_append(FRequestHeaders, "Accept-Encoding: identity");
+
+    curl_multi_setopt(FMulti, CURLMOPT_SOCKETFUNCTION, &TTransfer::SocketCallback);
+    curl_multi_setopt(FMulti, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(FMulti, CURLMOPT_TIMERFUNCTION, &TTransfer::TimerCallback);
+    curl_multi_setopt(FMulti, CURLMOPT_TIMERDATA, this);
+
+    curl_easy_setopt(FEasy, CURLOPT_URL, FCurrent.toEncoded().constData());
+    curl_easy_setopt(FEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(FEasy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    // HTTP/1.1 over https too: a reply this small gains nothing from HTTP/2, and one framing is
+    // less to trust.
+    curl_easy_setopt(FEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(FEasy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(FEasy, CURLOPT_MAXREDIRS, long(HttpRedirectLimit));
+    curl_easy_setopt(FEasy, CURLOPT_TIMEOUT_MS, long(HttpTimeout()));
+    curl_easy_setopt(FEasy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(FEasy, CURLOPT_USERAGENT, "Quillmap App");
+    curl_easy_setopt(FEasy, CURLOPT_HTTPHEADER, FRequestHeaders);
+    curl_easy_setopt(FEasy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(FEasy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(FEasy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!TrustedCertificates().isEmpty())
+        curl_easy_setopt(FEasy, CURLOPT_CAINFO, TrustedCertificates().toLocal8Bit().constData());
+    // One connection for one request, closed when it ends.
+    curl_easy_setopt(FEasy, CURLOPT_FORBID_REUSE, 1L);
+    // The proxy comes from the environment (http_proxy, https_proxy); this machine's own addresses
+    // are reached directly, as a proxy elsewhere could not reach them.
+    const QByteArray noProxy = LoopbackAddedToNoProxy();
+    curl_easy_setopt(FEasy, CURLOPT_NOPROXY, noProxy.constData());
+    // A proxy's answer to CONNECT is not the server's reply.
+    curl_easy_setopt(FEasy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(FEasy, CURLOPT_ERRORBUFFER, FError);
+    curl_easy_setopt(FEasy, CURLOPT_HEADERFUNCTION, &TTransfer::HeaderCallback);
+    curl_easy_setopt(FEasy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(FEasy, CURLOPT_WRITEFUNCTION, &TTransfer::WriteCallback);
+    curl_easy_setopt(FEasy, CURLOPT_WRITEDATA, this);
+
+    if (curl_multi_add_handle(FMulti, FEasy) != CURLM_OK)
+        return QStringLiteral("The HTTP library cannot start a request");
+    return QString();
+}
+
+void THttpGet::TTransfer::Act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(FMulti, socket, events, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(FMulti, &left)) {
+        if (message->msg == CURLMSG_DONE) {
+            Conclude(message->data.result);
+            return;
+        }
+    }
+}
+
+int THttpGet::TTransfer::SocketCallback(CURL*, curl_socket_t socket, int what, void* self, void*)
+{
+    static_cast<TTransfer*>(self)->Watch(socket, what);
+    return 0;
+}
+
+int THttpGet::TTransfer::TimerCallback(CURLM*, long milliseconds, void* self)
+{
+    auto* transfer = static_cast<TTransfer*>(self);
+    if (transfer->FClosing || milliseconds < 0)
+        transfer->FOwner.FCurlTimer->stop();
+    else
+        transfer->FOwner.FCurlTimer->start(int(qMin<long>(milliseconds, std::numeric_limits<int>::max())));
+    return 0;
+}
+
+void THttpGet::TTransfer::Watch(curl_socket_t socket, int what)
+{
+    if (FClosing)
+        return;
+    if (what == CURL_POLL_REMOVE) {
+        const auto found = FWatches.find(socket);
+        if (found != FWatches.end()) {
+            Drop(found->second.Read);
+            Drop(found->second.Write);
+            FWatches.erase(found);
+        }
+        return;
+    }
+    TWatch& watch = FWatches[socket];
+    if (!watch.Read)
+        watch.Read = MakeNotifier(socket, QSocketNotifier::Read, CURL_CSELECT_IN);
+    if (!watch.Write)
+        watch.Write = MakeNotifier(socket, QSocketNotifier::Write, CURL_CSELECT_OUT);
+    watch.Read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+    watch.Write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+}
+
+QSocketNotifier* THttpGet::TTransfer::MakeNotifier(curl_socket_t socket, QSocketNotifier::Type type,
+                                                   int events)
+{
+    auto* notifier = new QSocketNotifier(qintptr(socket), type, &FOwner);
+    notifier->setEnabled(false);
+    connect(notifier, &QSocketNotifier::activated, &FOwner, [this, socket, events] { Act(socket, events); });
+    return notifier;
+}
+
+void THttpGet::TTransfer::Drop(QSocketNotifier* notifier)
+{
+    if (!notifier)
+        return;
+    // Called from inside the library, perhaps while this very notifier's signal is delivered.
+    notifier->setEnabled(false);
+    notifier->disconnect();
+    notifier->deleteLater();
+}
+
+size_t THttpGet::TTransfer::HeaderCallback(char* data, size_t size, size_t count, void* self)
+{
+    return static_cast<TTransfer*>(self)->TakeHeaderLine(QByteArrayView(data, qsizetype(size * count)));
+}
+
+size_t THttpGet::TTransfer::TakeHeaderLine(QByteArrayView line)
+{
+    FHeaderSeen = true;
+    const bool wasComplete = FHeaders.Complete();
+    QString problem = FHeaders.Take(line);
+    if (problem.isEmpty() && !wasComplete && FHeaders.Complete()) {
+        // A new body begins (the one of a redirect is never used).
+        FBody.clear();
+        if (FHeaders.Redirect())
+            problem = CheckRedirect();
+    }
+    if (problem.isEmpty())
+        return size_t(line.size());
+    FProblem = problem;
+    // Anything but the line's size stops the transfer.
+    return 0;
+}
+
+size_t THttpGet::TTransfer::WriteCallback(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<TTransfer*>(self);
+    const size_t bytes = size * count;
+    if (qint64(bytes) > HttpReplyLimit - transfer->FBody.size()) {
+        transfer->FProblem = HttpReplyTooLong();
+        return 0;
+    }
+    transfer->FBody.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+QString THttpGet::TTransfer::CheckRedirect()
+{
+    const QByteArray location = FHeaders.Location();
+    // Resolved by the library's own URL parser, the one it follows the redirect with, so that the
+    // host checked is the host the request goes to.
+    CURLU* parser = curl_url();
+    if (!parser)
+        return QStringLiteral("The HTTP library cannot read a redirect");
+    const bool read = curl_url_set(parser, CURLUPART_URL, FCurrent.toEncoded().constData(), 0) == CURLUE_OK &&
+                      curl_url_set(parser, CURLUPART_URL, location.constData(),
+                                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK;
+    char* url = nullptr;
+    char* host = nullptr;
+    const bool parts = read && curl_url_get(parser, CURLUPART_URL, &url, 0) == CURLUE_OK &&
+                       curl_url_get(parser, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    const QByteArray nextText = url ? TakeText(url) : QByteArray();
+    const QByteArray nextHost = host ? TakeText(host) : QByteArray();
+    curl_url_cleanup(parser);
+    if (!parts)
+        return QStringLiteral("Redirect refused: not a web address (") + QString::fromLatin1(location) + u')';
+
+    const QUrl next = QUrl::fromEncoded(nextText);
+    const QString problem = RedirectProblem(FCurrent, next);
+    if (!problem.isEmpty())
+        return problem;
+    if (ComparableHost(nextHost) != next.host(QUrl::FullyEncoded).toLower())
+        return QStringLiteral("Redirect to another host refused: ") + QString::fromUtf8(nextHost);
+    if (FVisited.contains(next))
+        return QStringLiteral("Redirect loop: the server sends the request back to ") + next.toString();
+    if (FVisited.size() > HttpRedirectLimit)
+        return QStringLiteral("Too many redirects (more than %1)").arg(HttpRedirectLimit);
+    FVisited << next;
+    FCurrent = next;
+    return QString();
+}
+
+QString THttpGet::TTransfer::ErrorText(CURLcode code) const
+{
+    const QString detail =
+        FError[0] ? QString::fromLocal8Bit(FError) : QString::fromUtf8(curl_easy_strerror(code));
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return NotAnswered();
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("The connection closed before the reply's headers arrived");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("The connection closed before the whole reply arrived");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("Too many redirects (more than %1)").arg(HttpRedirectLimit);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("SSL handshake refused, the server's certificate does not verify: ") + detail;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("SSL handshake failed: ") + detail;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        if (!FHeaderSeen)
+            return QStringLiteral("The server's answer is not HTTP (") + detail + u')';
+        return detail;
+    case CURLE_OUT_OF_MEMORY:
+        // The library's own cap on one header line (it keeps at most 100 KiB of a line that has
+        // not ended yet) reports itself so.
+        if (!FHeaders.Complete())
+            return HttpHeadersTooLong();
+        return detail;
+    case CURLE_RECV_ERROR:
+        if (FHeaders.Complete() && FHeaders.Chunked())
+            return QStringLiteral("The reply's chunks cannot be read: ") + detail;
+        return detail;
+    default:
+        return detail;
+    }
+}
+
+void THttpGet::TTransfer::Conclude(CURLcode code)
+{
+    QString error = FProblem;
+    if (error.isEmpty())
+        error = code == CURLE_OK ? FHeaders.BodyProblem(FBody) : ErrorText(code);
+    if (error.isEmpty())
+        FOwner.Finish(FBody, QString());
+    else
+        FOwner.Fail(error);
+}
+
 THttpGet::THttpGet(QObject* parent)
     : QObject(parent)
 {
     FDeadline = new QTimer(this);
     FDeadline->setSingleShot(true);
-    connect(FDeadline, &QTimer::timeout, this,
-            [this] { Fail(QStringLiteral("The server did not answer in time")); });
+    connect(FDeadline, &QTimer::timeout, this, [this] { Fail(NotAnswered()); });
+    FCurlTimer = new QTimer(this);
+    FCurlTimer->setSingleShot(true);
+    connect(FCurlTimer, &QTimer::timeout, this, &THttpGet::CurlTimerTimeout);
 }
 
 THttpGet::~THttpGet()
@@ -77,320 +443,57 @@ void THttpGet::Start(const QUrl& url)
 {
     Cancel();
     FUrl = url;
-    FVisited = {url};
     FRunning = true;
+    QString problem;
     if (!url.isValid() || !IsWebScheme(url.scheme().toLower()) || url.host().isEmpty()) {
-        // Reported from the event loop like every other outcome, never from inside Start.
-        QTimer::singleShot(0, this,
-                           [this] { Fail(QStringLiteral("Not a web address: ") + FUrl.toString()); });
+        problem = QStringLiteral("Not a web address: ") + url.toString();
+    } else {
+        FTransfer = std::make_unique<TTransfer>(*this, url);
+        problem = FTransfer->Begin();
+    }
+    if (!problem.isEmpty()) {
+        FTransfer.reset();
+        // Reported from the event loop like every other outcome, never from inside Start; a later
+        // Start or Cancel makes it void.
+        const quint64 start = ++FStarts;
+        QTimer::singleShot(0, this, [this, start, problem] {
+            if (start == FStarts)
+                Fail(problem);
+        });
         return;
     }
     FDeadline->start(HttpTimeout());
-    Connect(url);
 }
 
 void THttpGet::Cancel()
 {
+    ++FStarts;
     FRunning = false;
     FDeadline->stop();
-    DropSocket();
-    FHead.clear();
-    FRaw.clear();
-    FBody.clear();
+    // Closed at once: nothing more is read from a server the request has given up on.
+    FTransfer.reset();
+    FCurlTimer->stop();
 }
 
-void THttpGet::Connect(const QUrl& url)
+void THttpGet::CurlTimerTimeout()
 {
-    DropSocket();
-    FUrl = url;
-    FHead.clear();
-    FRaw.clear();
-    FBody.clear();
-    FInBody = false;
-    FChunked = false;
-    FContentLength = -1;
-    FChunkLeft = -1;
-    FEncoding.clear();
-
-    const bool secure = url.scheme().toLower() == u"https";
-#if QT_CONFIG(ssl)
-    QTcpSocket* socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
-#else
-    if (secure) {
-        QTimer::singleShot(0, this, [this] { Fail(QStringLiteral("This build cannot use https")); });
-        return;
-    }
-    QTcpSocket* socket = new QTcpSocket(this);
-#endif
-    FSocket = socket;
-    // What the socket may hold between two reads stays near the limits, however fast the server sends.
-    socket->setReadBufferSize(HttpReplyLimit + HttpHeaderLimit);
-    connect(socket, &QTcpSocket::readyRead, this, &THttpGet::SocketReadyRead);
-    connect(socket, &QTcpSocket::disconnected, this, &THttpGet::SocketDisconnected);
-    connect(socket, &QTcpSocket::errorOccurred, this, &THttpGet::SocketError);
-#if QT_CONFIG(ssl)
-    if (secure) {
-        auto* tls = static_cast<QSslSocket*>(socket);
-        tls->setPeerVerifyMode(QSslSocket::VerifyPeer);
-        connect(tls, &QSslSocket::encrypted, this, &THttpGet::SendRequest);
-        connect(tls, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-            Fail(QStringLiteral("SSL handshake refused, the server's certificate does not verify: ") +
-                 (errors.isEmpty() ? QString() : errors.first().errorString()));
-        });
-        tls->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-        return;
-    }
-#endif
-    connect(socket, &QTcpSocket::connected, this, &THttpGet::SendRequest);
-    socket->connectToHost(url.host(), quint16(url.port(80)));
-}
-
-void THttpGet::SendRequest()
-{
-    if (!FSocket)
-        return;
-    QByteArray target = FUrl.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (FUrl.hasQuery())
-        target += '?' + FUrl.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = FUrl.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (FUrl.port() != -1)
-        host += ':' + QByteArray::number(FUrl.port());
-    // No compression asked for: what arrives is what is counted against the limit.
-    FSocket->write("GET " + target + " HTTP/1.1\r\nHost: " + host +
-                   "\r\nUser-Agent: Quillmap App\r\nAccept: application/json, */*\r\n"
-                   "Accept-Encoding: identity\r\nConnection: close\r\n\r\n");
-}
-
-void THttpGet::SocketReadyRead()
-{
-    if (!FSocket || !FRunning)
-        return;
-    const QByteArray bytes = FSocket->readAll();
-    if (FInBody) {
-        TakeBody(bytes);
-        return;
-    }
-    // The headers count too: a server sending header lines for ever is stopped at the limit.
-    FHead += bytes;
-    const qsizetype end = FHead.indexOf("\r\n\r\n");
-    if ((end < 0 && FHead.size() > HttpHeaderLimit) || end + 4 > HttpHeaderLimit) {
-        Fail(HeadersTooLong());
-        return;
-    }
-    if (end < 0)
-        return;
-    const QByteArray rest = FHead.mid(end + 4);
-    FHead.truncate(end);
-    TakeHeaders();
-    // A redirect has started over on a new connection, or the request has ended.
-    if (!FRunning || !FInBody)
-        return;
-    if (FContentLength == 0 && rest.isEmpty())
-        BodyComplete();
-    else
-        TakeBody(rest);
-}
-
-void THttpGet::TakeHeaders()
-{
-    const QList<QByteArray> lines = FHead.split('\n');
-    const QList<QByteArray> status = lines.first().trimmed().split(' ');
-    bool numeric = false;
-    const int code = status.size() >= 2 ? status[1].toInt(&numeric) : 0;
-    if (!status.first().startsWith("HTTP/") || !numeric) {
-        Fail(QStringLiteral("The server's answer is not HTTP"));
-        return;
-    }
-    QByteArray location;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = lines[i].left(colon).trimmed().toLower();
-        const QByteArray value = lines[i].mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            bool ok = false;
-            FContentLength = value.toLongLong(&ok);
-            if (!ok || FContentLength < 0) {
-                Fail(QStringLiteral("The server's answer has a broken Content-Length"));
-                return;
-            }
-        } else if (name == "transfer-encoding") {
-            FChunked = value.toLower().contains("chunked");
-        } else if (name == "content-encoding") {
-            FEncoding = QString::fromLatin1(value.toLower());
-        } else if (name == "location") {
-            location = value;
-        }
-    }
-
-    if (code >= 300 && code < 400 && !location.isEmpty()) {
-        const QUrl next = FUrl.resolved(QUrl::fromEncoded(location));
-        const QString problem = RedirectProblem(FUrl, next);
-        if (!problem.isEmpty()) {
-            Fail(problem);
-        } else if (FVisited.contains(next)) {
-            Fail(QStringLiteral("Redirect loop: the server sends the request back to ") + next.toString());
-        } else if (FVisited.size() > HttpRedirectLimit) {
-            Fail(QStringLiteral("Too many redirects (more than %1)").arg(HttpRedirectLimit));
-        } else {
-            FVisited << next;
-            Connect(next);
-        }
-        return;
-    }
-    if (code == 204) {
-        Fail(QStringLiteral("The server sent no content (HTTP 204)"));
-        return;
-    }
-    if (code < 200 || code >= 300) {
-        Fail(QStringLiteral("The server answered HTTP %1 %2")
-                 .arg(code)
-                 .arg(QString::fromLatin1(status.mid(2).join(' '))));
-        return;
-    }
-    if (FContentLength > HttpReplyLimit) {
-        Fail(TooLong());
-        return;
-    }
-    FInBody = true;
-}
-
-void THttpGet::TakeBody(const QByteArray& bytes)
-{
-    if (!FChunked) {
-        FBody += bytes;
-        if (FBody.size() > HttpReplyLimit) {
-            Fail(TooLong());
-        } else if (FContentLength >= 0 && FBody.size() >= FContentLength) {
-            FBody.truncate(FContentLength);
-            BodyComplete();
-        }
-        return;
-    }
-    FRaw += bytes;
-    while (FRunning) {
-        if (FChunkLeft < 0) {
-            const qsizetype end = FRaw.indexOf("\r\n");
-            if (end < 0) {
-                if (FRaw.size() > MaxChunkLine)
-                    Fail(QStringLiteral("The reply's chunks cannot be read"));
-                return;
-            }
-            bool ok = false;
-            const qint64 size = FRaw.left(end).split(';').first().trimmed().toLongLong(&ok, 16);
-            FRaw.remove(0, end + 2);
-            if (!ok || size < 0) {
-                Fail(QStringLiteral("The reply's chunks cannot be read"));
-                return;
-            }
-            if (size == 0) {
-                BodyComplete();
-                return;
-            }
-            if (FBody.size() + size > HttpReplyLimit) {
-                Fail(TooLong());
-                return;
-            }
-            FChunkLeft = size;
-        }
-        if (FRaw.size() < FChunkLeft + 2)
-            return;
-        FBody += FRaw.left(FChunkLeft);
-        FRaw.remove(0, FChunkLeft + 2);
-        FChunkLeft = -1;
-    }
-}
-
-void THttpGet::BodyComplete()
-{
-    if (!FEncoding.isEmpty() && FEncoding != u"identity") {
-        // A gzip stream ends with its unpacked size: enough to name a bomb without unpacking it.
-        if ((FEncoding == u"gzip" || FEncoding == u"x-gzip") && FBody.size() >= 18) {
-            const auto* tail = reinterpret_cast<const uchar*>(FBody.constData() + FBody.size() - 4);
-            const quint32 unpacked =
-                quint32(tail[0]) | quint32(tail[1]) << 8 | quint32(tail[2]) << 16 | quint32(tail[3]) << 24;
-            if (unpacked > HttpReplyLimit) {
-                Fail(QStringLiteral("The reply unpacks to more than %1 KiB: a compression bomb (%2 bytes "
-                                    "packed into %3)")
-                         .arg(HttpReplyLimit / 1024)
-                         .arg(unpacked)
-                         .arg(FBody.size()));
-                return;
-            }
-        }
-        Fail(QStringLiteral("The reply is compressed (%1), though the program asked for a plain one")
-                 .arg(FEncoding));
-        return;
-    }
-    if (FBody.isEmpty()) {
-        Fail(QStringLiteral("The server sent an empty reply"));
-        return;
-    }
-    const QByteArray body = FBody;
-    DropSocket();
-    Finish(body, QString());
-}
-
-void THttpGet::SocketDisconnected()
-{
-    QTcpSocket* socket = FSocket;
-    if (!socket || !FRunning)
-        return;
-    // What came with the close is still to be read.
-    SocketReadyRead();
-    if (FSocket != socket || !FRunning)
-        return;
-    if (!FInBody)
-        Fail(QStringLiteral("The connection closed before the reply's headers arrived"));
-    else if (FChunked || FContentLength >= 0)
-        Fail(QStringLiteral("The connection closed before the whole reply arrived"));
-    else
-        BodyComplete();
-}
-
-void THttpGet::SocketError()
-{
-    if (!FSocket || !FRunning)
-        return;
-    // The end of a reply that runs until the connection closes; disconnected follows.
-    if (FSocket->error() == QAbstractSocket::RemoteHostClosedError)
-        return;
-    Fail(FSocket->errorString());
+    if (FTransfer)
+        FTransfer->Act(CURL_SOCKET_TIMEOUT, 0);
 }
 
 void THttpGet::Fail(const QString& error)
 {
     if (!FRunning)
         return;
-    DropSocket();
     Finish(QByteArray(), error);
 }
 
 void THttpGet::Finish(const QByteArray& body, const QString& error)
 {
-    FRunning = false;
-    FDeadline->stop();
-    FHead.clear();
-    FRaw.clear();
-    FBody.clear();
-    emit Finished(body, error);
-}
-
-void THttpGet::DropSocket()
-{
-    if (!FSocket)
-        return;
-    QTcpSocket* socket = FSocket;
-    FSocket = nullptr;
-    socket->disconnect(this);
-    // Closed at once: nothing more is read from a server the request has given up on.
-    socket->abort();
-    socket->deleteLater();
+    // Copied first: the body may live in the transfer that is closed here.
+    const QByteArray result = body;
+    Cancel();
+    emit Finished(result, error);
 }
 
 } // namespace quillmap

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "platform/u_http_reply_headers.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
-class QTcpSocket;
+#include <memory>
+
 class QTimer;
 
 namespace quillmap {
 
 inline constexpr int HttpTimeoutMs = 15000;
-inline constexpr qint64 HttpReplyLimit = 64 * 1024;
-// The status line and header lines together; a server sending header lines for ever is cut off here.
-inline constexpr qint64 HttpHeaderLimit = 16 * 1024;
 inline constexpr int HttpRedirectLimit = 5;
 
 // The whole time a request may take; tests shorten it. Zero or less restores the default.
 int HttpTimeout();
 void SetHttpTimeout(int milliseconds);
+
+// The certificates TLS trusts, as a PEM file; empty (the default) means the system's store. Tests
+// trust their own self-signed certificate with it.
+void SetHttpTrustedCertificates(const QString& file);
 
 // Why a redirect from one address to the next is refused (another host, a downgrade from https to
 // http, not a web address); empty when it may be followed.
@@ -33,8 +35,9 @@ QString RedirectProblem(const QUrl& from, const QUrl& to);
 // body is empty or the server sends no content, when a TLS certificate does not verify, when a
 // redirect goes to another host, from https to http or round in a loop, and when the reply is
 // compressed (the request asks for none; a gzip reply that says it unpacks past the limit is named
-// a compression bomb). Whenever it ends, the connection is closed at once. Cancel, or destroying
-// the object, ends the request without a Finished.
+// a compression bomb). The proxy of the environment (http_proxy, https_proxy, no_proxy) is used.
+// Whenever it ends, the connection is closed at once. Cancel, or destroying the object, ends the
+// request without a Finished.
 class THttpGet : public QObject {
     Q_OBJECT
 
@@ -50,31 +53,20 @@ signals:
     void Finished(const QByteArray& body, const QString& error);
 
 private:
-    void Connect(const QUrl& url);
-    void SendRequest();
-    void SocketReadyRead();
-    void SocketDisconnected();
-    void SocketError();
-    void TakeHeaders();
-    void TakeBody(const QByteArray& bytes);
-    void BodyComplete();
+    class TTransfer;
+
     void Fail(const QString& error);
     void Finish(const QByteArray& body, const QString& error);
-    void DropSocket();
+    void CurlTimerTimeout();
 
-    QPointer<QTcpSocket> FSocket;
+    std::unique_ptr<TTransfer> FTransfer;
     QTimer* FDeadline = nullptr;
+    // When the HTTP library next wants to be called without any socket being ready.
+    QTimer* FCurlTimer = nullptr;
     QUrl FUrl;
-    QList<QUrl> FVisited;
-    QByteArray FHead;
-    QByteArray FRaw;
-    QByteArray FBody;
     bool FRunning = false;
-    bool FInBody = false;
-    bool FChunked = false;
-    qint64 FContentLength = -1;
-    qint64 FChunkLeft = -1;
-    QString FEncoding;
+    // Counts starts and cancels, so that a failure reported late belongs to its own start only.
+    quint64 FStarts = 0;
 };
 
 } // namespace quillmap

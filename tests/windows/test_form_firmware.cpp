@@ -15,12 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +100,7 @@ private slots:
         SetFirmwareFormRunner({});
         qunsetenv("QUILLMAP_VERSION_URL");
         qunsetenv("QUILLMAP_SUPPORT_URL");
+        SetHttpTrustedCertificates(QString());
         FirmwareDebugMode = false;
     }
 
@@ -358,43 +354,41 @@ private slots:
 
     void untrustedCertificateIsRefused()
     {
-        QTemporaryDir keys;
-        const QString key = keys.path() + "/key.pem";
-        const QString certificate = keys.path() + "/cert.pem";
-        QProcess openssl;
-        openssl.start("openssl",
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
-                       "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        TTestCertificate certificate;
+        if (!certificate.Make())
             QSKIP("openssl cannot make a certificate here");
-        QFile keyFile(key);
-        QFile certificateFile(certificate);
-        QVERIFY(keyFile.open(QIODevice::ReadOnly) && certificateFile.open(QIODevice::ReadOnly));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
-        tls.setLocalCertificate(QSslCertificate(&certificateFile));
-        QSslServer server;
-        server.setSslConfiguration(tls);
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        int served = 0;
-        connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                ++served;
-                socket->write(TVersionServer::Ok(StandardReply));
-                socket->disconnectFromHost();
-            }
-        });
+        TVersionServer server(&certificate);
+        server.Response = TVersionServer::Ok(StandardReply);
         UseVDrive("1.0.43", "1.0.44");
-        qputenv("QUILLMAP_VERSION_URL", QStringLiteral("https://127.0.0.1:%1/wp-json/pzr/v1/get_versions")
-                                            .arg(server.serverPort())
-                                            .toLatin1());
+        qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         TFormFirmware window(service);
         RunCheck(window);
-        QCOMPARE(served, 0);
+        QCOMPARE(server.Requests.size(), 0);
         QCOMPARE(Captions(window), QStringList(3, QStringLiteral("Check connection")));
         QCOMPARE(FShown.size(), 1);
         QVERIFY2(FShown[0].Message.contains(QStringLiteral("SSL")), qPrintable(FShown[0].Message));
+    }
+
+    // With the server's certificate trusted, the same check over https succeeds.
+    void trustedCertificateIsUsed()
+    {
+        TTestCertificate certificate;
+        if (!certificate.Make())
+            QSKIP("openssl cannot make a certificate here");
+        TVersionServer server(&certificate);
+        server.Response = TVersionServer::Ok(StandardReply);
+        SetHttpTrustedCertificates(certificate.CertificateFile());
+        UseVDrive("1.0.43", "1.0.44");
+        qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
+        TFileService service;
+        QCOMPARE(service.LoadVersion(), QString());
+        TFormFirmware window(service);
+        RunCheck(window);
+        SetHttpTrustedCertificates(QString());
+        QCOMPARE(server.Requests.size(), 1);
+        QCOMPARE(Captions(window), (QStringList{"Update Now", "No update available", "No update available"}));
+        QCOMPARE(FShown.size(), 0);
     }
 
     void debugModeShowsTheRawReply()
