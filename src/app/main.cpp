@@ -45,7 +45,7 @@ void DescribeOptions(QCommandLineParser& parser, const TOptions& options)
 QString TextOnlyRequest(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return QString::fromLatin1(option);
         }

@@ -122,7 +122,13 @@ private slots:
         QFETCH(QString, option);
         const TToolRun run = RunTool({option});
         QCOMPARE(run.ExitCode, 0);
-        QVERIFY2(run.Out.startsWith("usage: quillmap-tool "), run.Out.constData());
+        // What the program is for, then the usage.
+        const QList<QByteArray> lines = run.Out.split('\n');
+        QVERIFY2(lines.size() > 2, run.Out.constData());
+        QCOMPARE(lines[0],
+                 QByteArray("quillmap-tool: read, check and rewrite the text files of the Marlowind Vaxe RGB "
+                            "keyboard"));
+        QVERIFY2(lines[1].startsWith("usage: quillmap-tool "), run.Out.constData());
         QCOMPARE(run.Err, QByteArray());
     }
 
