@@ -45,6 +45,18 @@ class TestToolHistory : public QObject {
     QString Path(const char* name) const { return FRoot.path() + u'/' + QLatin1String(name); }
 
 private slots:
+    // Versions are named in UTC and listed in local time: the tool runs in UTC unless a test says
+    // otherwise.
+    void initTestCase()
+    {
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
+    void cleanup()
+    {
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
     void init()
     {
         QDir(FRoot.path()).removeRecursively();
@@ -142,8 +154,6 @@ private slots:
         quillmap::SetErrorMessageHandler(nullptr);
 
         const TToolRun run = RunTool({"history", FRoot.path()});
-        qunsetenv("TZ");
-        ::tzset();
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(QString::fromUtf8(run.Out),
                  QStringLiteral("layouts/layout3.txt\n"
