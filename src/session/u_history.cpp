@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QPair>
 
 #include <algorithm>
@@ -20,7 +19,8 @@ namespace quillmap {
 
 namespace {
 
-// As for error reports: past this many versions in one millisecond the version is not kept.
+// As for error reports: one millisecond names at most this many versions ("_1000"); past it the
+// next millisecond is taken.
 constexpr int MaxNameClashes = 1000;
 constexpr int StampLength = 17;
 
@@ -161,8 +161,8 @@ bool ParseVersionName(const QString& fileName, QDateTime* time, int* clash)
         if (number < 1 || number > MaxNameClashes)
             return false;
     }
-    // Date and time apart: read as a local time, a stamp in the hour a clock change skips would not
-    // parse.
+    // Date and time are read apart and taken as UTC: read together they would make a local time, and a
+    // stamp in the hour a clock change skips would not parse.
     const QDate date = QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd"));
     const QTime clock = QTime::fromString(stamp.mid(8), QStringLiteral("hhmmsszzz"));
     if (!date.isValid() || !clock.isValid())
