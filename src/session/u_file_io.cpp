@@ -1,6 +1,7 @@
 #include "session/u_file_io.h"
 
 #include "session/u_const.h"
+#include "session/u_file_io_internal.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,9 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,9 +25,10 @@ namespace quillmap {
 
 namespace {
 
-const QString TooLarge = QStringLiteral("is larger than 4 MiB");
+using namespace fileio;
 
-enum class TWriteMode { Replace, CreateNew };
+const QString TooLarge = QStringLiteral("is larger than 4 MiB");
+const QString NotAsWritten = QStringLiteral("The file does not read back as written");
 
 TSyncFunction& SyncOverride()
 {
@@ -47,31 +50,20 @@ bool IsManagedFileName(const QString& name)
     return managed.match(name).hasMatch();
 }
 
-// The file a temporary name belongs to, empty when the name is not one of our temporary files.
-QString TemporaryOwner(const QString& name)
-{
-    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)") +
-                                              QRegularExpression::escape(QLatin1String(TemporaryMarker)) +
-                                              QStringLiteral("[A-Za-z0-9]{6}$"));
-    const QRegularExpressionMatch match = temporary.match(name);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
+// Drawn from the system's source, so that processes forked from one another never draw alike.
 QString TemporaryName(const QString& name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    quint64 random = QRandomGenerator::system()->generate64();
     QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))]);
+    for (int i = 0; i < 6; ++i) {
+        suffix += QChar::fromLatin1(letters[random % (sizeof(letters) - 1)]);
+        random /= sizeof(letters) - 1;
+    }
     return u'.' + name + QLatin1String(TemporaryMarker) + suffix;
 }
 
 #ifdef Q_OS_UNIX
-
-QString SystemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString StatProblem(const struct stat& info)
 {
@@ -95,35 +87,6 @@ QString ReplaceProblem(const QString& name, const struct stat& info)
         return name + QStringLiteral(" is a device or a pipe; the program only replaces plain files");
     return QString();
 }
-
-// Closes its descriptor when it goes.
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd = -1)
-        : FFd(fd)
-    {
-    }
-    ~TDescriptor() { Reset(-1); }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-
-    int Get() const { return FFd; }
-    void Reset(int fd)
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-        FFd = fd;
-    }
-    int Release()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return fd;
-    }
-
-private:
-    int FFd;
-};
 
 int Sync(int fd, TSyncTarget target)
 {
@@ -153,41 +116,6 @@ QString WriteAll(int fd, const QByteArray& bytes)
     return QString();
 }
 
-// Reads the whole of an open regular file of at most MaxFileSize bytes.
-QString ReadOpenFile(int fd, QByteArray& bytes)
-{
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        return SystemMessage(errno);
-    const QString problem = StatProblem(info);
-    if (!problem.isEmpty())
-        return problem;
-    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
-    qsizetype total = 0;
-    QString result;
-    while (true) {
-        if (total == bytes.size()) {
-            if (bytes.size() > MaxFileSize) {
-                result = TooLarge;
-                break;
-            }
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxFileSize + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result = SystemMessage(errno);
-            break;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    bytes.resize(result.isEmpty() ? total : 0);
-    return result;
-}
-
 QString CleanAbsolute(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -212,47 +140,12 @@ int OpenWriteFolder(const QString& folder, QString& problem)
         return current.Release();
     const QStringList parts = target.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
-        const QByteArray name = QFile::encodeName(part);
-        const int next =
-            ::openat(current.Get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            const int error = errno;
-            struct stat info;
-            if (::fstatat(current.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISLNK(info.st_mode))
-                problem = part + QStringLiteral(" is a link; the program only writes into plain folders");
-            else
-                problem = SystemMessage(error);
+        const int next = OpenSubFolder(current.Get(), part, false, problem);
+        if (next < 0)
             return -1;
-        }
         current.Reset(next);
     }
     return current.Release();
-}
-
-void RemoveLeftoversIn(int folder, const QString& fileName)
-{
-    const int listing = ::dup(folder);
-    if (listing < 0)
-        return;
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return;
-    }
-    QList<QByteArray> doomed;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        const QString owner = TemporaryOwner(name);
-        if (owner.isEmpty() || (owner != fileName && !IsManagedFileName(owner)))
-            continue;
-        struct stat info;
-        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            doomed << QByteArray(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : doomed)
-        ::unlinkat(folder, name.constData(), 0);
 }
 
 // Is there anything at name, and may it be replaced? Empty when it may (or nothing is there).
@@ -268,6 +161,100 @@ QString TargetProblem(int folder, const QString& name, TWriteMode mode, struct s
     return ReplaceProblem(name, info);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates the temporary file of a save of name and takes its lock, which tells every other save's
+// clean-up that the file is alive. A clean-up that took the lock first is removing the name (or has
+// removed it), so such a file is given up for a new one.
+QString CreateTemporary(int folder, const QString& name, QByteArray& temporary, TDescriptor& file)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = QFile::encodeName(TemporaryName(name));
+        file.Reset(::openat(folder, temporary.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
+        if (file.Get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return SystemMessage(errno);
+        }
+        // A file system without locks leaves the age of the file to protect it.
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            file.Reset(-1);
+            continue;
+        }
+        struct stat opened;
+        struct stat named;
+        if (::fstat(file.Get(), &opened) == 0 &&
+            ::fstatat(folder, temporary.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(opened, named))
+            return QString();
+        file.Reset(-1);
+    }
+    return SystemMessage(EEXIST);
+}
+
+// A file its owner could read keeps its permission bits. One they could not (mode 000 after a failed
+// copy, a write-only file) is what the user answered Yes to replace: it becomes an ordinary file of
+// theirs, as a new one is made. Best effort: FAT refuses modes, and a save must not fail for that.
+void SetPermissions(int fd, const struct stat& old)
+{
+    if (S_ISREG(old.st_mode) && (old.st_mode & S_IRUSR)) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+        return;
+    }
+    struct stat now;
+    if (::fstat(fd, &now) == 0 && (now.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR))
+        (void)::fchmod(fd, (now.st_mode & 07777) | S_IRUSR | S_IWUSR);
+}
+
+// Whether the synced temporary file holds exactly bytes. Its cached pages are dropped first, so that
+// on a local disk the read goes to the device; a write that said it wrote more than it did shows here.
+QString VerifyWritten(int fd, const QByteArray& bytes)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return SystemMessage(errno);
+    if (info.st_size != bytes.size())
+        return NotAsWritten;
+#ifdef POSIX_FADV_DONTNEED
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        const size_t wanted = size_t(std::min<qint64>(chunk.size(), bytes.size() - offset));
+        const ssize_t n = ::pread(fd, chunk.data(), wanted, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SystemMessage(errno);
+        if (n == 0 || std::memcmp(chunk.constData(), bytes.constData() + offset, size_t(n)) != 0)
+            return NotAsWritten;
+        offset += n;
+    }
+    return QString();
+}
+
+// Puts the temporary file in place. A name that must be new is never replaced, even by a save of
+// another process that took it a moment ago.
+int RenameInto(int folder, const QByteArray& temporary, const QByteArray& target, TWriteMode mode)
+{
+#ifdef RENAME_NOREPLACE
+    if (mode == TWriteMode::CreateNew) {
+        const int result =
+            ::renameat2(folder, temporary.constData(), folder, target.constData(), RENAME_NOREPLACE);
+        if (result == 0 || (errno != EINVAL && errno != ENOSYS))
+            return result;
+    }
+#else
+    Q_UNUSED(mode);
+#endif
+    return ::renameat(folder, temporary.constData(), folder, target.constData());
+}
+
 QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
 {
     const QFileInfo info(path);
@@ -278,64 +265,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
     const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
     if (folder.Get() < 0)
         return problem;
-    RemoveLeftoversIn(folder.Get(), name);
-
-    struct stat old;
-    old.st_mode = 0;
-    problem = TargetProblem(folder.Get(), name, mode, &old);
-    if (!problem.isEmpty())
-        return problem;
-
-    QByteArray temporary;
-    TDescriptor file;
-    for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
-        temporary = QFile::encodeName(TemporaryName(name));
-        file.Reset(::openat(folder.Get(), temporary.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
-        if (file.Get() < 0 && errno != EEXIST)
-            return SystemMessage(errno);
-    }
-    if (file.Get() < 0)
-        return SystemMessage(EEXIST);
-    auto discard = [&](const QString& reason) {
-        file.Reset(-1);
-        ::unlinkat(folder.Get(), temporary.constData(), 0);
-        return reason;
-    };
-
-    problem = WriteAll(file.Get(), bytes);
-    if (!problem.isEmpty())
-        return discard(problem);
-    // Best effort: FAT refuses modes, and a save must not fail for that.
-    if (S_ISREG(old.st_mode))
-        (void)::fchmod(file.Get(), old.st_mode & 07777);
-    if (Sync(file.Get(), TSyncTarget::File) != 0)
-        return discard(SystemMessage(errno));
-    if (::close(file.Release()) != 0)
-        return discard(SystemMessage(errno));
-    // The name may have become a link since it was looked at: look again right before the rename.
-    problem = TargetProblem(folder.Get(), name, mode);
-    if (!problem.isEmpty())
-        return discard(problem);
-    const QByteArray target = QFile::encodeName(name);
-    if (::renameat(folder.Get(), temporary.constData(), folder.Get(), target.constData()) != 0)
-        return discard(SystemMessage(errno));
-    if (Sync(folder.Get(), TSyncTarget::Folder) != 0)
-        return QStringLiteral("the new file is in place, but its folder could not be synchronised: ") +
-               SystemMessage(errno);
-
-    // Only what reads back as written counts as saved.
-    const TDescriptor readBack(::openat(folder.Get(), target.constData(),
-                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (readBack.Get() < 0)
-        return SystemMessage(errno);
-    QByteArray written;
-    problem = ReadOpenFile(readBack.Get(), written);
-    if (!problem.isEmpty())
-        return problem;
-    if (written != bytes)
-        return QStringLiteral("The file does not read back as written");
-    return QString();
+    return WriteFileIn(folder.Get(), name, bytes, mode);
 }
 
 #else
@@ -374,6 +304,130 @@ QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
 #endif
 
 } // namespace
+
+namespace fileio {
+
+QString TemporaryOwner(const QString& name)
+{
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)") +
+                                              QRegularExpression::escape(QLatin1String(TemporaryMarker)) +
+                                              QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = temporary.match(name);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+#ifdef Q_OS_UNIX
+
+QString SystemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString ReadOpenFile(int fd, QByteArray& bytes)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return SystemMessage(errno);
+    const QString problem = StatProblem(info);
+    if (!problem.isEmpty())
+        return problem;
+    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+    qsizetype total = 0;
+    QString result;
+    while (true) {
+        if (total == bytes.size()) {
+            if (bytes.size() > MaxFileSize) {
+                result = TooLarge;
+                break;
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = SystemMessage(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    bytes.resize(result.isEmpty() ? total : 0);
+    return result;
+}
+
+int OpenSubFolder(int parent, const QString& name, bool create, QString& problem)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (create && ::mkdirat(parent, encoded.constData(), 0777) != 0 && errno != EEXIST) {
+        problem = SystemMessage(errno);
+        return -1;
+    }
+    // O_DIRECTORY refuses a pipe or a device before it is opened, so nothing blocks.
+    const int fd =
+        ::openat(parent, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    const int error = errno;
+    struct stat info;
+    if (::fstatat(parent, encoded.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        problem = name + QLatin1String(FolderLinkText);
+    else
+        problem = SystemMessage(error);
+    return -1;
+}
+
+QString WriteFileIn(int folder, const QString& name, const QByteArray& bytes, TWriteMode mode)
+{
+    RemoveLeftoversIn(folder,
+                      [&name](const QString& owner) { return owner == name || IsManagedFileName(owner); });
+
+    struct stat old;
+    old.st_mode = 0;
+    QString problem = TargetProblem(folder, name, mode, &old);
+    if (!problem.isEmpty())
+        return problem;
+
+    QByteArray temporary;
+    TDescriptor file;
+    problem = CreateTemporary(folder, name, temporary, file);
+    if (!problem.isEmpty())
+        return problem;
+    auto discard = [&](const QString& reason) {
+        ::unlinkat(folder, temporary.constData(), 0);
+        file.Reset(-1);
+        return reason;
+    };
+
+    problem = WriteAll(file.Get(), bytes);
+    if (!problem.isEmpty())
+        return discard(problem);
+    SetPermissions(file.Get(), old);
+    if (Sync(file.Get(), TSyncTarget::File) != 0)
+        return discard(SystemMessage(errno));
+    // Only verified bytes are ever renamed into place.
+    problem = VerifyWritten(file.Get(), bytes);
+    if (!problem.isEmpty())
+        return discard(problem);
+    // The name may have become a link since it was looked at: look again right before the rename.
+    problem = TargetProblem(folder, name, mode);
+    if (!problem.isEmpty())
+        return discard(problem);
+    const QByteArray target = QFile::encodeName(name);
+    if (RenameInto(folder, temporary, target, mode) != 0)
+        return discard(errno == EEXIST ? QLatin1String(AlreadyExistsText) : SystemMessage(errno));
+    // The lock goes only now: until the rename the temporary file was alive.
+    file.Reset(-1);
+    if (Sync(folder, TSyncTarget::Folder) != 0)
+        return QStringLiteral("the new file is in place, but its folder could not be synchronised: ") +
+               SystemMessage(errno);
+    return QString();
+}
+
+#endif
+
+} // namespace fileio
 
 QString FileReadProblem(const QString& path)
 {
@@ -434,8 +488,11 @@ void RemoveLeftoverTemporaries(const QString& path)
 #ifdef Q_OS_UNIX
     QString problem;
     const TDescriptor folder(OpenWriteFolder(target.absolutePath(), problem));
+    const QString name = target.fileName();
     if (folder.Get() >= 0)
-        RemoveLeftoversIn(folder.Get(), target.fileName());
+        RemoveLeftoversIn(folder.Get(), [&name](const QString& owner) {
+            return owner == name || IsManagedFileName(owner);
+        });
 #else
     QDir folder = target.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
@@ -443,6 +500,52 @@ void RemoveLeftoverTemporaries(const QString& path)
         if (!owner.isEmpty() && (owner == target.fileName() || IsManagedFileName(owner)))
             folder.remove(name);
     }
+#endif
+}
+
+QString WriteTargetProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return QStringLiteral("is a folder");
+#ifdef Q_OS_UNIX
+    QString problem;
+    const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
+    if (folder.Get() < 0)
+        return problem;
+    return TargetProblem(folder.Get(), name, TWriteMode::Replace);
+#else
+    if (info.isSymLink())
+        return name + QStringLiteral(" is a link; the program only replaces plain files");
+    if (info.exists() && !info.isFile())
+        return name + QStringLiteral(" is not a plain file; the program only replaces plain files");
+    return info.dir().exists() ? QString() : QStringLiteral("No such folder");
+#endif
+}
+
+QString ReadReplacedFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+#ifdef Q_OS_UNIX
+    QString problem;
+    const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
+    if (folder.Get() < 0)
+        return problem;
+    const TDescriptor file(::openat(folder.Get(), QFile::encodeName(name).constData(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) {
+        if (errno == ENOENT)
+            return QStringLiteral("not found");
+        return errno == ELOOP ? QStringLiteral("is a link") : SystemMessage(errno);
+    }
+    return ReadOpenFile(file.Get(), bytes);
+#else
+    if (info.isSymLink())
+        return QStringLiteral("is a link");
+    return ReadRegularFile(path, bytes);
 #endif
 }
 
@@ -473,7 +576,7 @@ QString MakeFolder(const QString& path)
     if (::fstatat(parent.Get(), encoded.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
         return SystemMessage(errno);
     if (S_ISLNK(made.st_mode))
-        return name + QStringLiteral(" is a link; the program only writes into plain folders");
+        return name + QLatin1String(FolderLinkText);
     if (!S_ISDIR(made.st_mode))
         return name + QStringLiteral(" is not a folder");
     return QString();

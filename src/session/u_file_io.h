@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -17,6 +19,14 @@ inline constexpr char TemporaryMarker[] = ".quillmap-tmp-";
 
 // What WriteNewFileAtomically says when the name is taken.
 inline constexpr char AlreadyExistsText[] = "already exists";
+
+// How a refusal to go through a linked folder ends: "History" + this.
+inline constexpr char FolderLinkText[] = " is a link; the program only writes into plain folders";
+
+// A save holds a lock on its temporary file until the rename, and the clean-up never removes a locked
+// one. Where the file system has no locks, a temporary file is only taken for a leftover once it has
+// been left alone this long: no save of a file under 4 MiB takes that.
+inline constexpr int LeftoverQuietSeconds = 10 * 60;
 
 // Why path cannot be read as one of our text files: "not found", "is a folder", "is not a regular file",
 // "is larger than 4 MiB" or the system's message; empty when it can. Opens nothing, so a pipe or a
@@ -36,6 +46,16 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // The same for a file that must not exist yet: AlreadyExistsText when the name is taken.
 QString WriteNewFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Why WriteFileAtomically would refuse path before writing anything (its folder missing or a link,
+// a link, a folder, a device or a pipe at path), in the same words; empty when the save may start.
+QString WriteTargetProblem(const QString& path);
+
+// Reads the file a save of path is about to replace, under the save's own rules: no link followed at
+// path or on the folders below the v-Drive's root, only a plain file of at most MaxFileSize bytes,
+// never blocking. "not found" when there is nothing at path, "is a link" for a link, otherwise the
+// words of ReadRegularFile.
+QString ReadReplacedFile(const QString& path, QByteArray& bytes);
+
 // Adds bytes to the end of path, creating it, only while it is a plain file: a link, a device or a
 // pipe at path is refused, never followed or opened for long. For logs that grow, not for the
 // keyboard's files. Returns the reason on failure, empty on success.
@@ -50,8 +70,49 @@ QString MakeFolder(const QString& path);
 QString WriteFolderProblem(const QString& folder);
 
 // Temporary files that an interrupted save of path left beside it, and those of the other files the
-// program keeps in that folder, are removed: only names carrying TemporaryMarker.
+// program keeps in that folder, are removed: only names carrying TemporaryMarker, and never one that a
+// save of this or another process is still writing.
 void RemoveLeftoverTemporaries(const QString& path);
+
+// A folder below a root the user chose, reached without following a link on the way (the root itself
+// may be one), so that nothing is created, listed, read or removed outside the v-Drive through a link,
+// a pipe or a device in a folder's place. Only plain files are ever read or removed.
+class TSafeFolder {
+public:
+    // Opens root/parts[0]/parts[1]/...; with create, missing folders are made on the way.
+    TSafeFolder(const QString& root, const QStringList& parts, bool create);
+    ~TSafeFolder();
+    TSafeFolder(const TSafeFolder&) = delete;
+    TSafeFolder& operator=(const TSafeFolder&) = delete;
+
+    bool IsOpen() const { return FProblem.isEmpty(); }
+    // Why the folder could not be opened or made ("History is a link; ..."); empty when it is open.
+    QString Problem() const { return FProblem; }
+
+    struct TEntry {
+        QString Name;
+        qint64 Size = 0;
+    };
+    // The plain files of the folder; links, folders, pipes and devices are left out.
+    QVector<TEntry> PlainFiles() const;
+    // Reads a plain file of at most MaxFileSize bytes; the reason when it cannot (a link is "is not a
+    // regular file").
+    QString Read(const QString& name, QByteArray& bytes) const;
+    // Removes a plain file; false when there is none of that name or it could not be removed.
+    bool Remove(const QString& name) const;
+    // Writes a file that must not exist yet through the safe write; AlreadyExistsText when it does.
+    QString WriteNew(const QString& name, const QByteArray& bytes) const;
+    // Removes every temporary file of ours in the folder that no save is still writing.
+    void RemoveLeftovers() const;
+
+private:
+#ifdef Q_OS_UNIX
+    int FFd = -1;
+#else
+    QString FPath;
+#endif
+    QString FProblem;
+};
 
 // Test seam for the two syncs of a save: the temporary file's data before the rename, the folder after.
 enum class TSyncTarget { File, Folder };

@@ -9,14 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace quillmap {
 
 namespace {
 
-// As for error reports: past this many versions in one millisecond the version is not kept.
+// As for error reports: one millisecond names at most this many versions ("_1000"); past it the
+// next millisecond is taken.
 constexpr int MaxNameClashes = 1000;
 constexpr int StampLength = 17;
 
@@ -35,10 +39,51 @@ bool OlderFirst(const THistoryVersion& a, const THistoryVersion& b)
     return a.Kind < b.Kind;
 }
 
-// A regular file, not a link to one: only such files are ever read or removed as versions.
-bool IsPlainFile(const QFileInfo& info)
+bool NewerFirst(const THistoryVersion& a, const THistoryVersion& b)
 {
-    return info.isFile() && !info.isSymLink();
+    return OlderFirst(b, a);
+}
+
+QStringList KindFolder(const QString& kind)
+{
+    return {QStringLiteral("History"), kind};
+}
+
+// The versions in the kind's folder, opened as folder, newest first.
+THistoryVersions VersionsIn(const TSafeFolder& folder, const QString& vdriveRoot, const QString& kind)
+{
+    THistoryVersions versions;
+    const QString path = HistoryFolder(vdriveRoot) + u'/' + kind + u'/';
+    for (const TSafeFolder::TEntry& entry : folder.PlainFiles()) {
+        THistoryVersion version;
+        if (!ParseVersionName(entry.Name, &version.Time, &version.Clash))
+            continue;
+        version.Kind = kind;
+        version.Path = path + entry.Name;
+        version.Root = vdriveRoot;
+        version.Size = entry.Size;
+        versions.append(version);
+    }
+    std::sort(versions.begin(), versions.end(), NewerFirst);
+    return versions;
+}
+
+// Where the next version's name goes: the clock's time, unless a version of any file is named at or
+// after it (the clock was set back, or another instance is ahead); then just after the newest, so
+// that the names keep the order the versions were written in.
+QPair<QDateTime, int> NextStamp(const QString& vdriveRoot, const QDateTime& now)
+{
+    THistoryVersion newest;
+    for (const QString& kind : HistoryKinds()) {
+        const THistoryVersions versions = ListVersions(vdriveRoot, kind);
+        if (!versions.isEmpty() && (!newest.Time.isValid() || OlderFirst(newest, versions.first())))
+            newest = versions.first();
+    }
+    if (!newest.Time.isValid() || now > newest.Time)
+        return {now, 0};
+    if (now == newest.Time && newest.Clash < MaxNameClashes)
+        return {now, newest.Clash + 1};
+    return {newest.Time.addMSecs(1), 0};
 }
 
 bool SameFolder(const QString& a, const QString& b)
@@ -116,11 +161,14 @@ bool ParseVersionName(const QString& fileName, QDateTime* time, int* clash)
         if (number < 1 || number > MaxNameClashes)
             return false;
     }
-    const QDateTime parsed = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddhhmmsszzz"));
-    if (!parsed.isValid())
+    // Date and time are read apart and taken as UTC: read together they would make a local time, and a
+    // stamp in the hour a clock change skips would not parse.
+    const QDate date = QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd"));
+    const QTime clock = QTime::fromString(stamp.mid(8), QStringLiteral("hhmmsszzz"));
+    if (!date.isValid() || !clock.isValid())
         return false;
     if (time)
-        *time = parsed;
+        *time = QDateTime(date, clock, Qt::UTC).toLocalTime();
     if (clash)
         *clash = number;
     return true;
@@ -133,62 +181,68 @@ QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QStrin
     if (!QFileInfo(vdriveRoot).isDir())
         return QStringLiteral("the v-Drive is gone; ") + QFileInfo(path).fileName() +
                QStringLiteral(" on it was left untouched");
+    // A save refused before it starts replaces nothing: nothing of what stands there (a link's
+    // target, say) is kept. The save's own error says why.
+    if (!WriteTargetProblem(path).isEmpty())
+        return QString();
     QByteArray oldBytes;
-    if (const QString problem = ReadRegularFile(path, oldBytes); problem == u"not found")
+    if (const QString problem = ReadReplacedFile(path, oldBytes); problem == u"not found")
         return QString();
     else if (!problem.isEmpty())
         return QFileInfo(path).fileName() + u' ' + problem;
     if (oldBytes.isEmpty() || oldBytes == newBytes)
         return QString();
 
-    const QString folder = HistoryFolder(vdriveRoot) + u'/' + kind;
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        return QStringLiteral("cannot create the folder ") + QDir::toNativeSeparators(folder);
-    const QDateTime now = CurrentLocalTime();
-    for (int clash = 0; clash <= MaxNameClashes; ++clash) {
-        const QString target = folder + u'/' + ErrorReportName(now, clash);
-        const QFileInfo info(target);
-        if (info.exists() || info.isSymLink())
-            continue;
-        if (const QString problem = WriteFileAtomically(target, oldBytes); !problem.isEmpty())
+    const TSafeFolder folder(vdriveRoot, KindFolder(kind), true);
+    if (!folder.IsOpen()) {
+        if (folder.Problem().endsWith(QLatin1String(FolderLinkText)))
+            return folder.Problem();
+        return QStringLiteral("cannot create the folder ") +
+               QDir::toNativeSeparators(HistoryFolder(vdriveRoot) + u'/' + kind);
+    }
+    auto [stamp, clash] = NextStamp(vdriveRoot, CurrentLocalTime());
+    for (int attempt = 0; attempt <= MaxNameClashes; ++attempt) {
+        const QString name = ErrorReportName(stamp.toUTC(), clash);
+        if (!ParseVersionName(name))
+            return QStringLiteral("the clock gives no time a version can be named after");
+        const QString problem = folder.WriteNew(name, oldBytes);
+        if (problem.isEmpty()) {
+            PruneHistory(vdriveRoot, HistoryFolder(vdriveRoot) + u'/' + kind + u'/' + name);
+            return QString();
+        }
+        if (problem != QLatin1String(AlreadyExistsText))
             return problem;
-        PruneHistory(vdriveRoot);
-        return QString();
+        // Another instance took the name a moment ago.
+        if (++clash > MaxNameClashes) {
+            stamp = stamp.addMSecs(1);
+            clash = 0;
+        }
     }
     return QStringLiteral("too many versions in one moment");
 }
 
 THistoryVersions ListVersions(const QString& vdriveRoot, const QString& kind)
 {
-    THistoryVersions versions;
     if (!HistoryKinds().contains(kind))
-        return versions;
-    const QDir dir(HistoryFolder(vdriveRoot) + u'/' + kind);
-    const QFileInfo folder(dir.path());
-    if (!folder.isDir() || folder.isSymLink())
-        return versions;
-    const QFileInfoList infos = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& info : infos) {
-        THistoryVersion version;
-        if (!IsPlainFile(info) || !ParseVersionName(info.fileName(), &version.Time, &version.Clash))
-            continue;
-        version.Kind = kind;
-        version.Path = info.filePath();
-        version.Size = info.size();
-        versions.append(version);
-    }
-    std::sort(versions.begin(), versions.end(),
-              [](const THistoryVersion& a, const THistoryVersion& b) { return OlderFirst(b, a); });
-    return versions;
+        return THistoryVersions();
+    const TSafeFolder folder(vdriveRoot, KindFolder(kind), false);
+    return folder.IsOpen() ? VersionsIn(folder, vdriveRoot, kind) : THistoryVersions();
 }
 
 QString ReadVersion(const THistoryVersion& version, QStringList& lines)
 {
-    if (QFileInfo(version.Path).isSymLink())
-        return QStringLiteral("is not a regular file");
     QByteArray bytes;
-    if (const QString problem = ReadRegularFile(version.Path, bytes); !problem.isEmpty())
-        return problem;
+    if (version.Root.isEmpty()) {
+        if (QFileInfo(version.Path).isSymLink())
+            return QStringLiteral("is not a regular file");
+        if (const QString problem = ReadRegularFile(version.Path, bytes); !problem.isEmpty())
+            return problem;
+    } else {
+        const TSafeFolder folder(version.Root, KindFolder(version.Kind), false);
+        if (const QString problem = folder.Read(QFileInfo(version.Path).fileName(), bytes);
+            !problem.isEmpty())
+            return problem;
+    }
     // Our files are plain text; a zero byte means the version was damaged.
     if (bytes.contains('\0'))
         return QStringLiteral("is not a text file");
@@ -196,24 +250,36 @@ QString ReadVersion(const THistoryVersion& version, QStringList& lines)
     return QString();
 }
 
-void PruneHistory(const QString& vdriveRoot)
+void PruneHistory(const QString& vdriveRoot, const QString& keep)
 {
-    THistoryVersions all;
+    struct TKept {
+        THistoryVersion Version;
+        const TSafeFolder* Folder;
+    };
+    std::vector<std::unique_ptr<TSafeFolder>> folders;
+    QVector<TKept> all;
     for (const QString& kind : HistoryKinds()) {
-        THistoryVersions versions = ListVersions(vdriveRoot, kind);
-        while (versions.size() > HistoryKeepPerFile) {
-            QFile::remove(versions.last().Path);
-            versions.removeLast();
+        auto folder = std::make_unique<TSafeFolder>(vdriveRoot, KindFolder(kind), false);
+        if (!folder->IsOpen())
+            continue;
+        const THistoryVersions versions = VersionsIn(*folder, vdriveRoot, kind);
+        for (qsizetype i = 0; i < versions.size(); ++i) {
+            const QString name = QFileInfo(versions[i].Path).fileName();
+            if (i < HistoryKeepPerFile || versions[i].Path == keep)
+                all.append({versions[i], folder.get()});
+            else
+                folder->Remove(name);
         }
-        all += versions;
+        folders.push_back(std::move(folder));
     }
-    std::sort(all.begin(), all.end(), OlderFirst);
+    std::sort(all.begin(), all.end(),
+              [](const TKept& a, const TKept& b) { return OlderFirst(a.Version, b.Version); });
     qint64 total = 0;
-    for (const THistoryVersion& version : all)
-        total += version.Size;
+    for (const TKept& kept : all)
+        total += kept.Version.Size;
     for (qsizetype i = 0; i < all.size() && total > HistorySizeLimit; ++i) {
-        if (QFile::remove(all[i].Path))
-            total -= all[i].Size;
+        if (all[i].Version.Path != keep && all[i].Folder->Remove(QFileInfo(all[i].Version.Path).fileName()))
+            total -= all[i].Version.Size;
     }
 }
 
@@ -229,6 +295,8 @@ void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes)
     const QString kind = HistoryKindOf(path);
     if (kind.isEmpty() || !SameFolder(QFileInfo(path).absolutePath(), HomeFolderOf(kind)))
         return;
+    for (const QString& each : HistoryKinds())
+        TSafeFolder(VDriveRoot, KindFolder(each), false).RemoveLeftovers();
     const QString notice = Notice(KeepVersion(VDriveRoot, kind, path, newBytes));
     // Without the v-Drive there is nowhere to put a report.
     if (!notice.isEmpty() && QFileInfo(VDriveRoot).isDir())

@@ -18,7 +18,8 @@ inline constexpr qint64 HistorySizeLimit = 1024 * 1024;
 struct THistoryVersion {
     QString Kind; // "layout3", "led7", "kbd_settings"
     QString Path;
-    QDateTime Time; // from the name, not from the file system
+    QString Root;   // the v-Drive root it was listed under
+    QDateTime Time; // from the name (UTC), in local time; not from the file system
     int Clash = 0;
     qint64 Size = 0;
 };
@@ -34,20 +35,24 @@ const QStringList& HistoryKinds();
 // empty for a file whose versions are not kept.
 QString HistoryKindOf(const QString& fileName);
 
-// Whether the name is one a version is written under: the time stamp of an error report's name
-// (17 digits), optionally "_" and a clash number from 1 on, and ".txt". Anything else in the
-// History folder is not ours: never read as a version, never deleted.
+// Whether the name is one a version is written under: a time stamp in UTC formed like an error
+// report's name (17 digits), optionally "_" and a clash number from 1 on, and ".txt". Anything else in
+// the History folder is not ours: never read as a version, never deleted. Names written before the
+// names were in UTC are read the same way. The time comes back in local time.
 bool ParseVersionName(const QString& fileName, QDateTime* time = nullptr, int* clash = nullptr);
 
-// Keeps the bytes path holds now, before they are replaced by newBytes, as a new version of kind:
-// named by the clock like an error report, written through the safe write, then the folder is
-// pruned. A missing or empty file, or one whose bytes stay the same, keeps nothing. Returns why no
-// version could be kept; empty when one was kept or none was needed.
+// Keeps the bytes path holds now, before they are replaced by newBytes, as a new version of kind,
+// then prunes the history (never the version just kept). The version is named by the clock in UTC,
+// but always after every version already kept, of any file: a clock set back or changed does not
+// change the order in which versions were written. The old file is read under the save's rules (no
+// link followed, only a plain file) and History is never reached through a link. A save the writer
+// will refuse (a link or a pipe at path), a missing or empty file, or one whose bytes stay the same
+// keeps nothing. Returns why no version could be kept; empty when one was kept or none was needed.
 QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QString& path,
                     const QByteArray& newBytes);
 
-// The versions of one kind, newest first by the time stamp in their names, then by clash number;
-// only regular files with a version's name.
+// The versions of one kind, newest first: in the order they were written, which their names keep;
+// only plain files with a version's name, in folders reached without following a link.
 THistoryVersions ListVersions(const QString& vdriveRoot, const QString& kind);
 
 // The lines of a version, as LoadFile gives them; the reason it cannot be read (too large, not a
@@ -55,17 +60,19 @@ THistoryVersions ListVersions(const QString& vdriveRoot, const QString& kind);
 QString ReadVersion(const THistoryVersion& version, QStringList& lines);
 
 // Keeps the HistoryKeepPerFile newest versions of each kind, then drops the oldest of all kinds
-// until the versions together take at most HistorySizeLimit bytes.
-void PruneHistory(const QString& vdriveRoot);
+// until the versions together take at most HistorySizeLimit bytes. The version at keep (a path as
+// ListVersions gives it) stays whatever the count or size: it is what a save has just kept.
+void PruneHistory(const QString& vdriveRoot, const QString& keep = QString());
 
 // Learns how each save of a kept file (its path) went for its history: "History not kept: " and
 // the reason, or empty when the history was kept (or had nothing to keep).
 using THistoryNoticeHandler = std::function<void(const QString& path, const QString& notice)>;
 void SetHistoryNoticeHandler(THistoryNoticeHandler handler);
 
-// The file service calls this before every save. For a layout, lighting or keyboard settings file
-// in its folder of the session's v-Drive it keeps the version; a failure writes an error report
-// and tells the handler, and never stops the save.
+// The file service calls this before every save. For a layout, lighting or
+// keyboard settings file in its folder of the session's v-Drive it removes the temporary files
+// interrupted saves left in the history's folders and keeps the version; a failure writes an error
+// report and tells the handler, and never stops the save.
 void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes);
 
 } // namespace quillmap

@@ -1,3 +1,5 @@
+#include "child_process.h"
+
 #include "session/u_clock.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
@@ -6,15 +8,23 @@
 #include "session/u_vdrive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <ctime>
+
 using namespace quillmap;
+using namespace quillmap::testing;
 
 namespace {
 
-const QDateTime FixedTime(QDate(2026, 3, 7), QTime(9, 5, 4, 21));
+// Version names are in UTC: a clock in UTC gives the same digits on every machine.
+const QDateTime FixedTime(QDate(2026, 3, 7), QTime(9, 5, 4, 21), Qt::UTC);
 const QString FixedName = QStringLiteral("20260307090504021.txt");
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -43,12 +53,57 @@ QString VersionName(int minute, int clash = 0)
            QStringLiteral(".txt");
 }
 
+// Every entry under path with its type and, for a plain file, its bytes; links are not followed.
+QStringList Tree(const QString& path)
+{
+    QStringList entries;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString what = info.isSymLink() ? QStringLiteral("link")
+                             : info.isDir()   ? QStringLiteral("folder")
+                             : info.isFile()  ? QString::fromLatin1(ReadBytes(entry).toHex())
+                                              : QStringLiteral("special");
+        entries << QDir(path).relativeFilePath(entry) + QStringLiteral(": ") + what;
+    }
+    entries.sort();
+    return entries;
+}
+
+qint64 Utc(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// The process's time zone for as long as it lives.
+class TTimeZoneSetting {
+public:
+    explicit TTimeZoneSetting(const QByteArray& zone)
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TTimeZoneSetting()
+    {
+        qunsetenv("TZ");
+        ::tzset();
+    }
+    TTimeZoneSetting(const TTimeZoneSetting&) = delete;
+    TTimeZoneSetting& operator=(const TTimeZoneSetting&) = delete;
+};
+
+// What stands where History or one of its folders should be.
+enum TBlocker { LinkToFolder, Fifo, Device, ReadOnlyFolder };
+
 } // namespace
 
 class TestHistory : public QObject {
     Q_OBJECT
 
     QTemporaryDir FRoot;
+    QTemporaryDir FOutside;
     QString FHistory;
     QStringList FNotices;
 
@@ -59,6 +114,8 @@ private slots:
     {
         QVERIFY(FRoot.isValid());
         QDir(FRoot.path()).removeRecursively();
+        QDir(FOutside.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(FOutside.path()));
         for (const char* folder : {"/layouts", "/lighting", "/settings", "/firmware"})
             QDir().mkpath(FRoot.path() + folder);
         InitialiseSession(FRoot.path(), FRoot.path());
@@ -153,20 +210,73 @@ private slots:
         QCOMPARE(ReadBytes(versions.last().Path), QByteArray("a"));
     }
 
-    void clockSetBackwardsOrdersByName()
+    // Whatever the clock says, versions list in the order the saves wrote them, and a save never
+    // prunes the version it has just kept; names are the UTC time.
+    void versionsKeepWrittenOrder_data()
     {
-        const QString path = Root() + "lighting/led4.txt";
-        const QDateTime times[] = {FixedTime, FixedTime.addDays(-3), FixedTime.addDays(1)};
-        for (const QDateTime& time : times) {
-            SetClock([time] { return time; });
-            WriteBytes(path, time.toString().toLatin1());
-            QCOMPARE(TFileService::SaveFile(path, {"next"}, true), QString());
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QList<qint64>>("moments");
+        QTest::addColumn<int>("alreadyKept");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("clock set back to January, 30 kept")
+            << QByteArray("UTC")
+            << QList<qint64>{Utc(2026, 6, 1, 12, 0), Utc(2026, 6, 2, 12, 0), Utc(2026, 6, 3, 12, 0),
+                             Utc(2026, 6, 4, 12, 0), Utc(2026, 6, 5, 12, 0), Utc(2026, 1, 1, 12, 0)}
+            << HistoryKeepPerFile
+            << QStringList{"20260601120000000.txt", "20260602120000000.txt", "20260603120000000.txt",
+                           "20260604120000000.txt", "20260605120000000.txt", "20260605120000001.txt"};
+        // 02:50 summer time, then 02:10 winter time twenty minutes later.
+        QTest::newRow("summer time ends")
+            << QByteArray("Europe/Berlin")
+            << QList<qint64>{Utc(2026, 10, 25, 0, 50), Utc(2026, 10, 25, 1, 10)} << 0
+            << QStringList{"20261025005000000.txt", "20261025011000000.txt"};
+        QTest::newRow("clock anywhere from 1970 to 2100")
+            << QByteArray("America/New_York")
+            << QList<qint64>{0, Utc(2026, 3, 7, 9, 5), 0, Utc(2100, 12, 31, 23, 59), Utc(2026, 3, 7, 9, 6)}
+            << 0
+            << QStringList{"19700101000000000.txt", "20260307090500000.txt", "20260307090500001.txt",
+                           "21001231235900000.txt", "21001231235900001.txt"};
+    }
+    void versionsKeepWrittenOrder()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QList<qint64>, moments);
+        QFETCH(int, alreadyKept);
+        QFETCH(QStringList, names);
+        const TTimeZoneSetting zoneSetting(zone);
+        QList<QByteArray> newestFirst;
+        for (int day = 1; day <= alreadyKept; ++day) {
+            const QByteArray bytes = "kept in May " + QByteArray::number(day);
+            WriteBytes(FHistory + "/layout1/202605" + QStringLiteral("%1").arg(day, 2, 10, QChar(u'0')) +
+                           "120000000.txt",
+                       bytes);
+            newestFirst.prepend(bytes);
         }
-        const THistoryVersions versions = ListVersions(Root(), "led4");
-        QCOMPARE(versions.size(), 3);
-        QCOMPARE(versions[0].Time, times[2]);
-        QCOMPARE(versions[1].Time, times[0]);
-        QCOMPARE(versions[2].Time, times[1]);
+        const QString path = Root() + "layouts/layout1.txt";
+        for (const qint64 moment : moments) {
+            // The clock gives the local time, as the system's does.
+            SetClock([moment] { return QDateTime::fromMSecsSinceEpoch(moment); });
+            const QByteArray replaced = "replaced at " + QByteArray::number(moment);
+            WriteBytes(path, replaced);
+            QCOMPARE(TFileService::SaveFile(path, {"new"}, true), QString());
+            newestFirst.prepend(replaced);
+        }
+
+        QCOMPARE(FNotices, QStringList(moments.size(), QString()));
+        const THistoryVersions versions = ListVersions(Root(), "layout1");
+        QList<QByteArray> listed;
+        for (const THistoryVersion& version : versions)
+            listed << ReadBytes(version.Path);
+        QCOMPARE(listed, newestFirst.mid(0, HistoryKeepPerFile));
+        QStringList written;
+        for (qsizetype i = 0; i < moments.size(); ++i)
+            written.prepend(QFileInfo(versions[i].Path).fileName());
+        QCOMPARE(written, names);
+        for (qsizetype i = 0; i < moments.size(); ++i) {
+            QDateTime time;
+            QVERIFY(ParseVersionName(written[i], &time));
+            QCOMPARE(versions[moments.size() - 1 - i].Time, time);
+        }
     }
 
     void versionNames_data()
@@ -283,6 +393,183 @@ private slots:
         // The failed save's own error report may have made the folder again.
         QDir(FRoot.path()).removeRecursively();
         QVERIFY(QDir().rename(moved, FRoot.path()));
+    }
+
+    // History or one of its folders replaced by a link, a pipe, a device or a folder the user may not
+    // write: the save goes ahead with a notice, and nothing is created, listed or pruned through it.
+    void brokenHistoryFolderKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("blocker");
+        QTest::addColumn<QString>("notice");
+        const QString cannot =
+            QStringLiteral("History not kept: cannot create the folder ROOT/History/layout2");
+        for (const char* where : {"History", "History/layout2"}) {
+            const QString name = QFileInfo(QLatin1String(where)).fileName();
+            QTest::addRow("%s is a link to a folder", where)
+                << where << int(LinkToFolder)
+                << "History not kept: " + name + " is a link; the program only writes into plain folders";
+            QTest::addRow("%s is a fifo", where) << where << int(Fifo) << cannot;
+            QTest::addRow("%s is a device", where) << where << int(Device) << cannot;
+            QTest::addRow("%s is read-only", where)
+                << where << int(ReadOnlyFolder)
+                << (name == u"History" ? cannot : QStringLiteral("History not kept: Permission denied"));
+        }
+    }
+    void brokenHistoryFolderKeepsNothing()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, blocker);
+        QFETCH(QString, notice);
+        notice.replace("ROOT", FRoot.path());
+        // Outside the v-Drive, a folder laid out like a history: a listing or a prune through a link
+        // would find versions there, and a save through it would add one.
+        const QString outside = FOutside.path() + "/elsewhere";
+        // Another profile's versions under a linked History, this profile's under its linked folder.
+        const QString outsideVersions = where == u"History" ? outside + "/layout1" : outside;
+        for (int minute = 0; minute <= HistoryKeepPerFile; ++minute)
+            WriteBytes(outsideVersions + u'/' + VersionName(minute), "outside");
+        const QString blocked = Root() + where;
+        QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
+        const QByteArray encoded = QFile::encodeName(blocked);
+        switch (blocker) {
+        case LinkToFolder:
+            QVERIFY(QFile::link(outside, blocked));
+            break;
+        case Fifo:
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+            break;
+        case Device:
+            if (::geteuid() != 0)
+                QSKIP("device nodes can only be made as root");
+            QCOMPARE(::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            break;
+        case ReadOnlyFolder:
+            QVERIFY(QDir().mkpath(blocked));
+            break;
+        }
+        const QStringList outsideBefore = Tree(outside);
+        const QString layout = Root() + "layouts/layout2.txt";
+        WriteBytes(layout, "old");
+        auto save = [&] {
+            const QString error = TFileService::SaveFile(layout, {"new"}, true);
+            return error + u'|' + FNotices.join(u'|');
+        };
+
+        QString result;
+        if (blocker == ReadOnlyFolder) {
+            // Root writes into any folder: a user the folder's mode stops has to save.
+            OpenToEveryone(FRoot.path());
+            QCOMPARE(::chmod(encoded.constData(), 0555), 0);
+            result = RunUnprivileged(save);
+        } else {
+            result = save();
+        }
+
+        QCOMPARE(result, u'|' + notice);
+        QCOMPARE(ReadBytes(layout), QByteArray("new\r\n"));
+        QCOMPARE(Tree(outside), outsideBefore);
+        QCOMPARE(ListVersions(Root(), "layout1").size(), 0);
+        QCOMPARE(ListVersions(Root(), "layout2").size(), 0);
+        QCOMPARE(QFileInfo(blocked).isSymLink(), blocker == LinkToFolder);
+    }
+
+    // A save refused before it starts replaces nothing, so it keeps nothing: no bytes from outside the
+    // v-Drive become a version, and no genuine version is pruned for one.
+    void refusedSaveKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("layout links to an outside file") << "layouts/layout1.txt"
+                                                         << "link";
+        QTest::newRow("settings link to an outside file") << "settings/kbd_settings.txt"
+                                                          << "link";
+        QTest::newRow("layout is a fifo") << "layouts/layout1.txt"
+                                          << "fifo";
+        QTest::newRow("layouts folder links outside") << "layouts/layout1.txt"
+                                                      << "folder link";
+    }
+    void refusedSaveKeepsNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, obstacle);
+        const QString kind = HistoryKindOf(file);
+        const QString folder = FHistory + u'/' + kind;
+        for (int minute = 0; minute < HistoryKeepPerFile; ++minute)
+            WriteBytes(folder + u'/' + VersionName(minute), "genuine");
+        const QStringList before = Entries(folder);
+        const QByteArray outsideBytes("startup_file=layout2.txt\r\nmacro_speed=1\r\n");
+        const QString outsideFile = FOutside.path() + "/layouts/" + QFileInfo(file).fileName();
+        WriteBytes(outsideFile, outsideBytes);
+        const QString path = Root() + file;
+        if (obstacle == u"link") {
+            QVERIFY(QFile::link(outsideFile, path));
+        } else if (obstacle == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else {
+            QVERIFY(QDir(Root() + "layouts").removeRecursively());
+            QVERIFY(QFile::link(FOutside.path() + "/layouts", Root() + "layouts"));
+        }
+
+        QString error;
+        if (kind == u"kbd_settings") {
+            TFileService files;
+            QCOMPARE(files.LoadStateSettings(), QString());
+            files.SetMacroSpeed(7);
+            error = files.SaveStateSettings();
+        } else {
+            error = TFileService::SaveFile(path, {"new"}, true);
+        }
+
+        QVERIFY2(error.startsWith("Error saving file: " + path + ", "), qPrintable(error));
+        QCOMPARE(Entries(folder), before);
+        QCOMPARE(FNotices, QStringList{QString()});
+        QCOMPARE(ReadBytes(outsideFile), outsideBytes);
+    }
+
+    // A version larger than the history's whole share is kept all the same: it is the only copy of
+    // what the save replaced.
+    void justKeptVersionIsNeverPruned()
+    {
+        WriteBytes(FHistory + "/led1/" + VersionName(1), QByteArray(300 * 1024, 'l'));
+        const QByteArray big(HistorySizeLimit + 1000, 'b');
+        const QString path = Root() + "layouts/layout1.txt";
+        WriteBytes(path, big);
+        QCOMPARE(TFileService::SaveFile(path, {"small"}, true), QString());
+        QCOMPARE(FNotices, QStringList{QString()});
+        const THistoryVersions versions = ListVersions(Root(), "layout1");
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(ReadBytes(versions[0].Path), big);
+        QCOMPARE(ListVersions(Root(), "led1").size(), 0);
+    }
+
+    // Temporary files an interrupted save left in the history's folders go with the next save, even
+    // one that keeps nothing; names without our marker and links stay.
+    void leftoversInHistoryAreRemoved()
+    {
+        const QStringList ours{"History/layout1/.20260101000000000.txt.quillmap-tmp-Ab3xY9",
+                               "History/led4/.20260101000000000_1.txt.quillmap-tmp-000000",
+                               "History/kbd_settings/.20260101000000000.txt.quillmap-tmp-zzzzzz"};
+        const QStringList strangers{"History/layout1/20260101000000000.txt.Ab3xY9",
+                                    "History/layout1/.20260101000000000.txt.quillmap-tmp-abc",
+                                    "History/layout1/notes.txt",
+                                    "History/stranger/.a.txt.quillmap-tmp-abcdef"};
+        for (const QString& name : ours + strangers)
+            WriteBytes(Root() + name, "partial");
+        WriteBytes(FOutside.path() + "/victim.txt", "outside");
+        const QString linked = Root() + "History/layout1/.victim.txt.quillmap-tmp-LiNk00";
+        QVERIFY(QFile::link(FOutside.path() + "/victim.txt", linked));
+        const QString path = Root() + "layouts/layout1.txt";
+        WriteBytes(path, "new\r\n");
+
+        QCOMPARE(TFileService::SaveFile(path, {"new"}, true), QString());
+
+        for (const QString& name : ours)
+            QVERIFY2(!QFileInfo::exists(Root() + name), qPrintable(name));
+        for (const QString& name : strangers)
+            QVERIFY2(QFileInfo::exists(Root() + name), qPrintable(name));
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QCOMPARE(ReadBytes(FOutside.path() + "/victim.txt"), QByteArray("outside"));
     }
 
     void damagedVersionsAreUnreadable_data()

@@ -391,7 +391,8 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("error");
         // Each letter is what one write() call does: s a short write of 50 bytes, i EINTR,
-        // f ENOSPC, z nothing at all; past the pattern every call writes what it is given.
+        // f ENOSPC, z nothing at all, o half of what it is given while it says it wrote all;
+        // past the pattern every call writes what it is given.
         QTest::newRow("first write short") << "s"
                                            << "";
         QTest::newRow("every write short") << "sssss"
@@ -402,6 +403,10 @@ private slots:
                                                << "No space left on device";
         QTest::newRow("short, then nothing written") << "sz"
                                                      << "Input/output error";
+        // Only verified bytes are renamed into place: the old file stays byte for byte.
+        // The first write is the version the history keeps; the second is the file's own.
+        QTest::newRow("says it wrote more than it did") << "wo"
+                                                        << "The file does not read back as written";
     }
     void shortWrites()
     {
@@ -428,6 +433,8 @@ private slots:
             }
             if (step == u'z')
                 return 0;
+            if (step == u'o')
+                return ::write(fd, data, size_t(size / 2)) < 0 ? -1 : size;
             return qint64(::write(fd, data, size_t(size)));
         });
         const QString result = TFileService::SaveFile(path, lines, true);

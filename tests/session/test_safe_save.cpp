@@ -1,6 +1,7 @@
 // Saves that fail for real (a file size limit, a failing sync, a killed process) and reads of things that
 // are not files: the old file must survive whole and nothing may block.
 #include "../file_size_limit.h"
+#include "child_process.h"
 
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
@@ -13,11 +14,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillmap;
+using quillmap::testing::OpenToEveryone;
+using quillmap::testing::OrdinaryMode;
+using quillmap::testing::RunUnprivileged;
+using quillmap::testing::TChildReaper;
 using quillmap::testing::TFileSizeLimit;
 
 namespace {
@@ -154,16 +162,23 @@ private slots:
         QCOMPARE(FolderEntries(FRoot.path() + "/settings"), QStringList{name});
     }
 
+    // A file its owner could read keeps its permission bits; one they could not (no permissions at
+    // all, write-only) becomes an ordinary file of theirs, readable and writable.
     void saveKeepsPermissionBits_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("read-only") << 0444;
-        QTest::newRow("owner only") << 0600;
-        QTest::newRow("group writable") << 0664;
+        QTest::addColumn<int>("expected");
+        const int ordinary = int(OrdinaryMode() | S_IRUSR | S_IWUSR);
+        QTest::newRow("read-only") << 0444 << 0444;
+        QTest::newRow("owner only") << 0600 << 0600;
+        QTest::newRow("group writable") << 0664 << 0664;
+        QTest::newRow("no permissions at all") << 0 << ordinary;
+        QTest::newRow("write-only") << 0200 << ordinary;
     }
     void saveKeepsPermissionBits()
     {
         QFETCH(int, mode);
+        QFETCH(int, expected);
         const QString path = Settings("kbd_settings.txt");
         WriteBytes(path, "a\r\n");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
@@ -172,8 +187,70 @@ private slots:
         QCOMPARE(TFileService::SaveFile(path, {"b"}, false), QString());
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
-        QCOMPARE(int(info.st_mode & 07777), mode);
+        QCOMPARE(int(info.st_mode & 07777), expected);
         QCOMPARE(ReadBytes(path), QByteArray("b\r\n"));
+    }
+
+    // A profile file its user cannot read (mode 000), replaced after their Yes: the save says it is
+    // done only when it is, and the user can read the new file. Root reads anything, so the user here
+    // is a child process that has given up root's rights.
+    void unreadableFileIsReplacedReadable()
+    {
+        const QString path = FRoot.path() + "/layouts/layout1.txt";
+        QVERIFY(QDir().mkpath(FRoot.path() + "/layouts"));
+        WriteBytes(path, "{old}>{file}\r\n");
+        OpenToEveryone(FRoot.path());
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0), 0);
+
+        const QString result = RunUnprivileged([&] {
+            QStringList lines;
+            const QString loadError = TFileService::LoadProfileFile(path, lines);
+            if (!TFileService::WasUnread(path))
+                return QStringLiteral("read: ") + loadError;
+            const QString saveError = TFileService::SaveFile(path, {"{a}>{b}"}, true);
+            QByteArray bytes;
+            const QString readError = ReadRegularFile(path, bytes);
+            return saveError + u'|' + readError + u'|' + QString::fromLatin1(bytes);
+        });
+
+        QCOMPARE(result, QStringLiteral("||{a}>{b}\r\n"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), int(OrdinaryMode()));
+    }
+
+    // A temporary file that another process is still writing (it holds the file's lock) is never
+    // taken for a leftover; once that process is gone it is.
+    void liveTemporaryIsKept()
+    {
+        const QString folder = FRoot.path() + "/settings";
+        const QString path = folder + "/kbd_settings.txt";
+        WriteBytes(path, "x\r\n");
+        const QString live = folder + "/.kbd_settings.txt.quillmap-tmp-LiVe00";
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        QVERIFY(writer >= 0);
+        if (writer == 0) {
+            const int fd = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        TChildReaper reaper(writer);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+
+        QCOMPARE(TFileService::SaveFile(path, {"y"}, false), QString());
+        QVERIFY(QFileInfo::exists(live));
+
+        // Until the writer is reaped its lock may still stand.
+        QVERIFY(reaper.KillAndReap());
+        QCOMPARE(TFileService::SaveFile(path, {"z"}, false), QString());
+        QCOMPARE(FolderEntries(folder), QStringList{"kbd_settings.txt"});
     }
 
     void leftoverTemporariesAreRemoved()

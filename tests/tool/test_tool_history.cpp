@@ -1,11 +1,19 @@
 // quillmap-tool history and diff, and the history the settings command keeps, run as a user would.
 #include "tool_runner.h"
 
+#include "session/u_clock.h"
+#include "session/u_file_service.h"
+#include "session/u_history.h"
+#include "session/u_messages.h"
+#include "session/u_vdrive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 using quillmap::testing::RunTool;
 using quillmap::testing::TToolRun;
@@ -37,6 +45,18 @@ class TestToolHistory : public QObject {
     QString Path(const char* name) const { return FRoot.path() + u'/' + QLatin1String(name); }
 
 private slots:
+    // Versions are named in UTC and listed in local time: the tool runs in UTC unless a test says
+    // otherwise.
+    void initTestCase()
+    {
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
+    void cleanup()
+    {
+        qputenv("TZ", "UTC");
+        ::tzset();
+    }
     void init()
     {
         QDir(FRoot.path()).removeRecursively();
@@ -88,6 +108,62 @@ private slots:
                                 "\n"
                                 "lighting/led1.txt\n"
                                 "  History/led1/20251231235959999.txt  2025-12-31 23:59:59  18 bytes\n"));
+    }
+
+    // Nothing is listed through a link: History, or a folder inside it, that points elsewhere.
+    void historyThroughALinkListsNothing_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("History") << "History";
+        QTest::newRow("a folder inside History") << "History/layout3";
+    }
+    void historyThroughALinkListsNothing()
+    {
+        QFETCH(QString, where);
+        QTemporaryDir outside;
+        const QString versions = where == u"History" ? outside.path() + "/layout3" : outside.path();
+        WriteAll(versions + "/20260101120000000.txt", "[caps]>[esc]\r\n");
+        QVERIFY(QDir().mkpath(QFileInfo(FRoot.path() + u'/' + where).path()));
+        QVERIFY(QFile::link(outside.path(), FRoot.path() + u'/' + where));
+        const TToolRun run = RunTool({"history", FRoot.path()});
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Out, QByteArray());
+    }
+
+    // Saves made across the end of summer time and then with the clock set back list in the order
+    // they were written, each with the local time its UTC name stands for.
+    void listsInWrittenOrderWhateverTheClock()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+        quillmap::InitialiseSession(FRoot.path(), FRoot.path());
+        quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
+        const QString layout = Path("layouts/layout3.txt");
+        QVERIFY(QDir().mkpath(Path("layouts")));
+        // 02:50 summer time, 02:10 winter time twenty minutes later, then a clock set back to June.
+        const QDateTime moments[] = {QDateTime(QDate(2026, 10, 25), QTime(0, 50), Qt::UTC),
+                                     QDateTime(QDate(2026, 10, 25), QTime(1, 10), Qt::UTC),
+                                     QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC)};
+        int step = 0;
+        for (const QDateTime& moment : moments) {
+            quillmap::SetClock([moment] { return moment.toLocalTime(); });
+            WriteAll(layout, "[caps]>[F" + QByteArray::number(++step) + "]\r\n");
+            QCOMPARE(quillmap::TFileService::SaveFile(layout, {"[caps]>[tab]"}, true), QString());
+        }
+        quillmap::SetClock(nullptr);
+        quillmap::SetErrorMessageHandler(nullptr);
+
+        const TToolRun run = RunTool({"history", FRoot.path()});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.Out),
+                 QStringLiteral("layouts/layout3.txt\n"
+                                "  History/layout3/20261025011000001.txt  2026-10-25 02:10:00  13 bytes\n"
+                                "  History/layout3/20261025011000000.txt  2026-10-25 02:10:00  13 bytes\n"
+                                "  History/layout3/20261025005000000.txt  2026-10-25 02:50:00  13 bytes\n"));
+        const quillmap::THistoryVersions versions = quillmap::ListVersions(FRoot.path(), "layout3");
+        QCOMPARE(versions.size(), 3);
+        QCOMPARE(ReadAll(versions[0].Path), QByteArray("[caps]>[F3]\r\n"));
+        QCOMPARE(ReadAll(versions[2].Path), QByteArray("[caps]>[F1]\r\n"));
     }
 
     void historyWithoutVersionsOrFolder_data()

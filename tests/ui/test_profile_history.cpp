@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <ctime>
+
 using namespace quillmap;
 using namespace quillmap::testing;
 
@@ -25,6 +27,13 @@ constexpr int TabCode = 9;
 constexpr int EscCode = 27;
 constexpr int CapsCode = 20;
 const QString Arrow = QString::fromUtf16(DiffArrow);
+
+// Versions are named in UTC and shown in local time: the tests run in UTC unless they say otherwise.
+void SetTimeZone(const char* zone)
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
 
 QDateTime Moment(int minute)
 {
@@ -51,12 +60,14 @@ class TestProfileHistory : public QObject, public TMainWindowUnderTest {
     }
 
 private slots:
+    void initTestCase() { SetTimeZone("UTC"); }
     void init() { OpenWindow(); }
     void cleanup()
     {
         CloseWindow();
         SetClock(nullptr);
         SetHistoryFormRunner({});
+        SetTimeZone("UTC");
     }
 
     void saveKeepsTheReplacedLayout()
@@ -261,6 +272,32 @@ private slots:
         DemoMode = false;
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
         QCOMPARE(runs, 0);
+    }
+
+    // Saves across the end of summer time (02:50, then 02:10 twenty minutes later) and then with the
+    // clock set back to June list in the order they were written, each with its local time.
+    void windowListsInWrittenOrder()
+    {
+        SetTimeZone("Europe/Berlin");
+        const QDateTime moments[] = {QDateTime(QDate(2026, 10, 25), QTime(0, 50), Qt::UTC),
+                                     QDateTime(QDate(2026, 10, 25), QTime(1, 10), Qt::UTC),
+                                     QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC)};
+        const int remaps[] = {EscCode, CapsCode, TabCode};
+        for (int i = 0; i < 3; ++i) {
+            Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), remaps[i]);
+            const QDateTime moment = moments[i];
+            SetClock([moment] { return moment.toLocalTime(); });
+            Form().SetChanged(true, false);
+            QVERIFY(Form().SaveProfile(false));
+        }
+        QStringList times;
+        SetHistoryFormRunner([&](TFormHistory& form) {
+            for (int i = 0; i < form.lstVersions->count(); ++i)
+                times << form.lstVersions->item(i)->text().left(19);
+        });
+        Form().btnHistoryClick();
+        QCOMPARE(ListVersions(Fixture().Root, QStringLiteral("layout1")).size(), 3);
+        QCOMPARE(times, (QStringList{"2026-10-25 02:10:00", "2026-10-25 02:10:00", "2026-10-25 02:50:00"}));
     }
 
     void unreadableVersionIsNeverRestored()

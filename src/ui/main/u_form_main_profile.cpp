@@ -191,17 +191,24 @@ bool TFormMain::SaveProfile(bool showMessage)
 
     const QString advice = QStringLiteral("\nConfirm that the v-drive is still open.");
     QString error;
+    bool layoutSaved = false;
     {
         // One dialog says what failed; the file service's own would repeat it.
         const TErrorMessagesMuted muted;
         error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
-        if (error.isEmpty())
+        layoutSaved = error.isEmpty();
+        if (layoutSaved)
             error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
     }
     if (!error.isEmpty()) {
         const QString prefix = QStringLiteral("Error saving file: ");
+        // The layout may be on the v-Drive already while the lighting is not: the user hears so.
+        const QString written =
+            layoutSaved ? u'\n' + QFileInfo(LayoutFilePath).fileName() + QStringLiteral(" was saved.")
+                        : QString();
         ShowUserDialog(QStringLiteral("Save Profile"),
-                       (error.startsWith(prefix) ? error : prefix + error) + advice, DialogKindError);
+                       (error.startsWith(prefix) ? error : prefix + error) + written + advice,
+                       DialogKindError);
         return false;
     }
 
