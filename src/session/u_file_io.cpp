@@ -292,11 +292,11 @@ QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
     }
     if (!file.commit())
         return file.errorString();
-    QByteArray written;
-    const QString readProblem = ReadRegularFile(path, written);
-    if (!readProblem.isEmpty())
-        return readProblem;
-    if (written != bytes)
+    // Read back whole: an export may be larger than the profile files' read cap.
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly))
+        return back.errorString();
+    if (back.readAll() != bytes)
         return QStringLiteral("The file does not read back as written");
     return QString();
 }

@@ -405,8 +405,7 @@ private slots:
         // Its header: the whole picture is far over the reader's allocation limit.
         QImageReader reader(path, "PNG");
         QCOMPARE(reader.size().height(), qCeil(renderer.PageSize(0).height() * SheetPngDpi / 72.0 - 0.01));
-        // The safe writer reads every file back through the cap of the profile files.
-        QEXPECT_FAIL("", "the safe writer's read-back still applies the 4 MiB read cap", Abort);
+        // An export is verified whole, never through the profile files' 4 MiB read cap.
         QCOMPARE(error, QString());
     }
 

@@ -134,7 +134,6 @@ private slots:
         const TToolRun run = RunTool({"sheet", layout, lighting, "-o", out});
         QVERIFY(QFileInfo(out).size() > 4 * 1024 * 1024);
         QVERIFY2(!run.Err.contains("--force"), run.Err.constData());
-        QEXPECT_FAIL("", "the safe writer's read-back still applies the 4 MiB read cap", Abort);
         QCOMPARE(run.Err, QByteArray());
         QCOMPARE(run.ExitCode, 0);
     }
