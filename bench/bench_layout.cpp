@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a large layout file against merely loading it: the layout side may cost at
 // most ten times LoadFile of the same file.
 #include "bench_ratio.h"

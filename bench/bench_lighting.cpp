@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench_ratio.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"

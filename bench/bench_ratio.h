@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Times reading a file from disk and converting it, side by side in one loop, so the ratio compares

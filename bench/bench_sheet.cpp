@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable sheet of a near-full profile (100 macros, ten tap-and-hold actions, remaps on both
 // layers, per-key lighting) to PDF: target under 300 ms, building the sheet from the key service included.
 #include "formats/u_base_key_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the first window does not show is built when first needed: the first switch to the Lighting
 // tab and the first opening of the macro editor of a new main window, each painted (target under
 // 100 ms each). Every iteration builds a new window, shown and painted before the clock runs; the

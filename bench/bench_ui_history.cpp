@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile's history on a near-full profile (100 macros of 72 units, 7,200 in all, remaps on both
 // layers, per-key lighting on both layers): taking one step with the redraw of the keyboard (target
 // under 5 ms) and undoing one with the redraw (target under 20 ms).

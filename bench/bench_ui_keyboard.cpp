@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard picture of the Layout tab: RedrawKeyboard of the 95 key boxes with one paint of the
 // keyboard area (target under 2 ms). The start-up to first paint is in bench_ui_startup.cpp.
 #include "bench_ui_window.h"

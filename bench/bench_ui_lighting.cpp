@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lighting preview: one refresh of the 95 key boxes with its repaint (target under 2 ms), and the
 // processor share of each animated effect's preview at speed 9 (target under 5 % of one core).
 #include "bench_ui_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording one key into a macro of 299 items with the text box redrawn (target under 5 ms), at
 // the end of the macro and with the caret in its middle, and refilling the whole box.
 #include "bench_ui_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint of `quillmap --demo` against two floors in the same run: a bare window
 // of the same size (target at most 2 times) and a text floor, the bare window painting the texts the
 // main window shows at start with the same fonts (target at most 1.5 times); peak memory against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the widget benchmarks share: a 1920 by 1080 offscreen screen, where the main window keeps

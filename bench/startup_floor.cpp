@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floors of the start-up benchmark: a bare window of the main window's size that fills its
 // background ("bare"), and the same window painting the texts the main window shows at start with
 // the same fonts ("text FILE"). Each ends right after its first paint, as the program does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preferences reader and writer (app_settings.txt): no crash on any bytes, what a save writes reads
 // back as the preferences it saved, and saving settles after one extra pass.
 #include "harness_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names in the history folders: no crash on any name, a name the reader takes as a version gives
 // a time and a clash number that the writer's name for them reads back unchanged, and naming settles.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update check's reply headers: no crash on any bytes. The HTTP library does the framing; this
 // feeds what it would hand on, one line at a time, and then the rest as the body.
 #include "harness_check.h"

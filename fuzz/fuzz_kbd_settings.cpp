@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard settings reader and writer: no crash on any bytes, what a save writes reads back as the
 // settings it saved, and saving settles after one extra pass.
 #include "harness_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout file reader and writer: no crash on any bytes, and writing settles after one extra pass.
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"

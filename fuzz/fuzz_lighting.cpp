@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any bytes as a lighting file and checks that writing settles: the third write equals the second.
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile difference of two texts, read as layouts and as lightings: no crash on any bytes, a text
 // never differs from itself, the counts cover every change line, and a layout change read backwards
 // is the same change (what one adds the other removes).

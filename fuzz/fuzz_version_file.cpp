@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware version file reader (firmware/version.txt): no crash on any bytes, the same bytes always read
 // the same, and a firmware is never offered as an update to itself. The program never writes this file.
 #include "harness_check.h"

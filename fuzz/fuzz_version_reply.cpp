@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Update reply reader: no crash on any bytes, and what it accepts always judges to one of the
 // row captions.
 #include "session/u_const.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A harness's own checks: a failed one names itself before the abort that makes libFuzzer keep the input.
 #include <cstdio>

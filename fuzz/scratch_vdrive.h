@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scratch v-Drive for the harnesses whose readers take a path: the settings and firmware folders
 // point into a private folder (on a memory file system when there is one, so that the syncs of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Lowers the file size limit of this process (and of the children it starts) for as long as it lives;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a folder it may not use, so a cycle between the folders
 # cannot come back: ui/main uses ui/layout, ui/lighting and ui/windows; those use ui/common and
 # ui/widgets; nothing below the ui includes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap: the desktop configuration program of the keyboard.
 #include "platform/u_volumes.h"
 #include "render/u_sheet_fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/u_base_key_service.h"
 #include "formats/u_base_key_service_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/u_preview_frames.h"
 
 #include "model/u_lighting_effect.h"

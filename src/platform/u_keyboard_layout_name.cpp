@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/u_keyboard_layout_name.h"
 
 #include "session/u_const.h"

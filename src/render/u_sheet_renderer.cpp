@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/u_sheet_renderer.h"
 
 #include "model/u_key_box_layout.h"

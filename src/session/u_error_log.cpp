@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_error_log.h"
 
 #include "session/u_clock.h"

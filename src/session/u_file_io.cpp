@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_file_io.h"
 
 #include "session/u_const.h"

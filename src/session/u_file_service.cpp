@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_file_service.h"
 
 #include "session/u_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool: the program's own readers and writers for the v-Drive's text files.
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"

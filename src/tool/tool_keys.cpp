@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool/tool_commands.h"
 
 #include "model/u_keys.h"

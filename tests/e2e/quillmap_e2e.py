@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What every end-to-end walk needs: the program on a scratch v-Drive, its controls found through
 the accessibility tree, real mouse clicks and key presses through xdotool, and polling with time
 limits instead of fixed waits."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one end-to-end walk of the real program under a private Xvfb server and a private D-Bus
 # session with the accessibility bus. Exit 77 (skipped) when the tools or an X server are missing.
 # Usage: run_walk.sh QUILLMAP WALK.py [ARGUMENTS OF THE WALK...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The history walk: remap a key and save, open Profile History, restore the version the save
 replaced, save again, and compare the layout file byte for byte with what it held at the start."""
 

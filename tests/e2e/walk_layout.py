@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layout editor walk: select keys on both layers, remap them with real key presses (a
 modifier alone, Shift with a letter, keypad Enter, the right Ctrl, Print Screen, a held letter),
 confirm with Done or undo with Cancel, save, and compare the saved layout file byte for byte."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lighting walk: on the top layer choose Starlight and type the effect and base colours as hex;
 switch to the Fn layer, choose Marlowind, paint two keys and erase one of them by painting it black;
 save, and compare the saved lighting file byte for byte."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The macro walk: record Ctrl+C, H and I into F1 with real key presses, add a Double-Click from
 the mouse menu and a 40 ms delay from the timing dialog, accept; hold A down for 1.5 s over F2's
 macro with the X server's own auto-repeat, which must give one item; give Caps Lock a tap-and-hold

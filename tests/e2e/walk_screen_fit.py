@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The walk of a laptop screen: the whole main window is on a 1366 by 768 screen (the close button,
 the right-hand key columns, the macro counter and the bottom line), maximise fills the screen and
 restore brings the window back whole. With QUILLMAP_E2E_SHOTS set it saves screenshots there;

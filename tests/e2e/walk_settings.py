@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The settings and preset walk: open the global settings window, tick "Disable Global Macro Playback
 Speed", switch Game Mode on and save, and compare kbd_settings.txt byte for byte; then apply the Dvorak
 layout to the top layer from the action panel, save, and compare the saved layout file."""

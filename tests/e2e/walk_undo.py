@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The history walk: remap two keys, undo one with the Undo button and the other with Ctrl+Z,
 redo with Ctrl+Y, take Reset All back with Undo, save with Ctrl+S, and compare the saved layout
 file byte for byte."""

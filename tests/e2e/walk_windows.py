@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The walk of the auxiliary windows: the update check against a version service on this machine, the
 diagnostics file written to the desktop folder of a scratch home, and the help window's firmware text."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks an X server, as a client, whether it is there: the display a server reported may still refuse
 clients for a moment on a busy machine, and a server may end while a walk runs. Talks to the server
 through the X library itself (ctypes), so no extra tool is needed.

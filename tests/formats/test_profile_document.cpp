@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile document on its own: steps, undo and redo through the readers, the changed flags,
 // the step limit and the memory limit.
 #include "formats/u_base_key_service.h"

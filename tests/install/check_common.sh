@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What both install checks start with; sourced by a check run as CHECK BUILD_DIR VERSION, not run.
 # Sets build, version and id; require_tools exits 77 when a checking tool is missing; make_scratch NAME
 # makes the scratch folder that goes at exit; fail counts a failure.

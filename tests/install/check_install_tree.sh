@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a scratch DESTDIR and checks what a desktop and a packager look at:
 # the files, the desktop entry, the AppStream metadata and the manual pages.
 # usage: check_install_tree.sh BUILD_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with the CPack configuration of this build tree and checks its control
 # fields and file list with dpkg-deb.
 # usage: check_package.sh BUILD_DIR VERSION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Real X11 key events for the tests: keysym and keycode filled as the window system fills them.

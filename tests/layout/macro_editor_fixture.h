@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A macro editor on the built-in layers with a host that records what the window was asked to do.

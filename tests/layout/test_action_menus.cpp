@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.

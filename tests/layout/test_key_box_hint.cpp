@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key box says what its key does on the layer shown: tooltip and accessible description, with the
 // caption left as the accessible name, and a drawn mark on keys that hold macros.
 #include "../ui/form_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key events of the window system to catalogue codes: every key of the keyboard block on X11.
 #include "model/u_keys.h"
 #include "platform/u_key_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard hook: one capture per press, modifiers alone, Print on release, pass-through rules.
 #include "key_events.h"
 

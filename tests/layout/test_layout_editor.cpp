@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout editor in the main window: selecting keys, remapping by real key events, Done,
 // Cancel, Reset Key, the layer switch, key box looks and the action panel.
 #include "../ui/form_control.h"

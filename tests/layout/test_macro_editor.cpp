@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording into the macro editor: caret rules, limits, Backspace, Clear, menus, delays, slots,
 // Windows-combination mode, copy and paste, and the text the box shows.
 #include "formats/u_keyboard_layout.h"

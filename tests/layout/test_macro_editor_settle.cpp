@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settling macro edits: Done, Cancel, the commit checks and limits, the question before leaving
 // the key, speed and multiplay, and that every change counts as an unsaved layout change.
 #include "macro_editor_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro editor and the tap-and-hold step in the real main window: keys reach them through the
 // keyboard hook as the window system delivers them, and the results land in the saved layout.
 #include "../ui/form_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets: every table applied whole (targets looked up by key name), the layer question with its
 // four answers, the keypad on the Fn layer, the hotkey sets with their macros, settling an open
 // macro edit first, and closing the preset's own question after a nested dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A main window on a scratch v-Drive with the Lighting tab open, shared by the lighting tests.

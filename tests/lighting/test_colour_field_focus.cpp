@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into a colour field and leaving it by a real focus change, a tab change or closing the
 // window: the typed colour is applied then or given up, and the Layout tab's key boxes are never
 // painted by the Lighting tab, also when a dialog takes the focus later.

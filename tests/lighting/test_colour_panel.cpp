@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two colour panels: ring, decimal and hex edits, pre-mixed and custom swatches, drag and
 // drop, "Add to custom colors" and the custom colours in app_settings.txt.
 #include "lighting_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect editor of the Lighting tab: effect list, panels per effect, directions, speed, zones,
 // key painting, erasing, layers and what the saved lighting file holds.
 #include "../ui/form_control.h"

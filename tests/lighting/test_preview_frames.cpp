@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine key-frame animations of the lighting preview.
 #include "formats/u_base_key_service.h"
 #include "formats/u_preview_frames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lighting preview: key box colours, Breathe and Pulse cycles, the frame animations, the drawn
 // Wave and Spectrum animations, and stopping every timer.
 #include "lighting_fixture.h"

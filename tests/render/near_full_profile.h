@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Profiles that fill the sheet: many macros over both layers, and a near-full profile.

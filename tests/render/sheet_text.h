@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads back the text of a sheet: from an SVG's text elements, or from a PDF through pdftotext.

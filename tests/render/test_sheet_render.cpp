@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable sheet: what it says, how legends fit their boxes, pages, and each kind of file.
 #include "near_full_profile.h"
 #include "sheet_text.h"

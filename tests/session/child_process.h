@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Faults that need a process of their own: a user that file permissions stop (the tests run as root

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves with their history under real faults: a process killed at random moments while it saves,
 // and two processes saving the same file at once. The file is always the whole old or the whole new
 // one, every version is whole, nothing is left behind, and no save fails because of the other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail for real (a file size limit, a failing sync, a killed process) and reads of things that
 // are not files: the old file must survive whole and nothing may block.
 #include "../file_size_limit.h"

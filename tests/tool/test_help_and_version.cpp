@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both programs answer --help and --version without a display: a terminal on a server, a packaging check
 // or a man page test has none.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool diff taken both ways round: the same facts, sides swapped.
 #include "tool_runner.h"
 

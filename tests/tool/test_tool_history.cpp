@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool history and diff, and the history the settings command keeps, run as a user would.
 #include "tool_runner.h"
 

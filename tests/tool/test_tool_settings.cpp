@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool settings, detect and diagnostics, run as a user would run them.
 #include "tool_runner.h"
 

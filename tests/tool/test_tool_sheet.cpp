@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool sheet: the printable sheet of a profile or of a layout file, without a display.
 #include "../render/near_full_profile.h"
 #include "tool_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A scratch v-Drive and answerers for every dialog, shared by the main-window tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open-file and select-folder dialogs open in the folder used last in this run, else in the
 // home folder, never in the process's working folder; they leave nothing behind in the user's configuration.
 #include "ui/common/u_file_dialogs.h"

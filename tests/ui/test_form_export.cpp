@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export into a folder that already holds files of the same names: a question per file, nothing
 // replaced on No, and a closing word on what was written.
 #include "main_window_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves from the main window: a profile file that could not be read when the profile was opened is not
 // replaced without the user's Yes, and an export never writes through a link.
 #include "main_window_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile save that writes its layout file and then fails on its lighting file: the message says
 // which of the two files is on the v-Drive.
 #include "main_window_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile workflow of the main window: switching, saving, Save As, capacity, import, export, Reset All,
 // closing.
 #include "../file_size_limit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window: the normal branch, both failure branches, demo mode, the connection check.
 #include "form_control.h"
 #include "main_window_fixture.h"

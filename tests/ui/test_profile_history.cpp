@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile's history in the main window: versions kept by Save and Save As, the Save As
 // question, the Profile History window and its Restore, and "Show changes" before saving.
 #include "form_control.h"

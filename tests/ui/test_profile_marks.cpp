@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the profile row tells without a click: unsaved changes on the profile picture and the save
 // button, and in the profile list the start-up profile and the empty profiles. Accessible names stay.
 #include "form_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, Redo and Revert to saved in the main window: every kind of step on both layers and both
 // tabs, the changed flags, the shortcuts and the bad cases.
 #include "../layout/key_events.h"

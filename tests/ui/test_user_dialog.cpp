@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_border_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame: moving it by its background, maximise and restore within the work area, and the
 // dark look of what Qt draws itself.
 #include "form_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scale factor per window: the factor chosen for a work area, the main window placed on
 // laptop to 4K work areas, and the scaler's handling of what the code changes afterwards.
 #include "form_control.h"

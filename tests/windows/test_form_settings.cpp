@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The global settings window: what it shows for every kind of kbd_settings.txt, what it writes
 // (only what the user set, every other line byte for byte), the close question, failed saves,
 // a v-Drive that goes away, and the "Settings Saved" notice with "save_msg".

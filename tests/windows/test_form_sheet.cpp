@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable sheet window: opened from the profile row with unsaved edits drawn, its preview, the
 // files it writes (asking before it replaces one) and printing.
 #include "../render/near_full_profile.h"

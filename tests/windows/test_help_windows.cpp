@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing-delay dialog: random or custom delay, the range it accepts, Up/Down stepping, and
 // the results the macro editor turns into delay items.
 #include "ui/common/u_base_form.h"

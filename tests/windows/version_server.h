@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A local HTTP or HTTPS server on 127.0.0.1 that answers every request with one canned reply (or

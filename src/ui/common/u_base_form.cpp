@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_base_form.h"
 
 #include "session/u_const.h"

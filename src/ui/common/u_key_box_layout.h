@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The key box geometry lives below the widgets, where the printable sheet shares it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_keyboard_picture.h"
 
 #include "ui/common/u_key_box_layout.h"

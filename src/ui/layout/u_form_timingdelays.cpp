@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layout/u_form_timingdelays.h"
 
 #include "session/u_const.h"

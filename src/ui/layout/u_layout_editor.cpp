@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key selection, remapping by captured keys, Done, Cancel, Reset Key and the layer switch.
 #include "ui/layout/u_layout_editor.h"
 

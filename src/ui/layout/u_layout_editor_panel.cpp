@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The looks and clicks of the Layout tab's action panel.
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro editor panel: its controls, opening and closing, and showing the selected key's macro.
 #include "ui/layout/u_macro_editor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro editor's input: recorded keys with the caret rules, deleting and clearing, the
 // co-trigger, the two menus, timing delays, Windows-combination mode, copy and paste.
 #include "ui/layout/u_macro_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The macro editor's speed and multiplay rows, and settling edits: commit, Done, Cancel and
 // the question before another action leaves the key.
 #include "ui/layout/u_macro_editor.h"

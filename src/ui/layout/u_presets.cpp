@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets that rewrite many keys at once: alternate layouts, the numeric keypad on the Fn layer
 // and the hotkey sets of the game keys.
 #include "ui/layout/u_presets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lighting/u_animation_viewer.h"
 
 #include "ui/common/u_key_box_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lighting editor's controls: the effect list, the panel band and the preview viewer.
 #include "ui/lighting/u_effect_editor.h"
 

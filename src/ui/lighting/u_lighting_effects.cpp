@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lighting/u_lighting_effects.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action menus in the real window: the layout editor's selection and captured keys, the
 // main window's layers, flags and counters, and the action panel's entries that open the lists.
 #include "ui/main/u_action_menus_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/u_first_paint.h"
 
 #include <QCoreApplication>

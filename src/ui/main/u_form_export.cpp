@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/u_form_export.h"
 
 #include "formats/u_base_key_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile's history: the Profile History window, restoring a version, what a save changes.
 #include "ui/main/u_form_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import, export and Reset All of the main window.
 #include "ui/main/u_form_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard picture of the main window: the layout editor draws it, the window switches tabs.
 #include "ui/main/u_form_main.h"
 

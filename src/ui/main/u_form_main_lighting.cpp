@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the lighting editor: composing it on the first visit of the Lighting
 // tab, the tab, the layer switch, Reset All on the Lighting tab and stopping the preview at close.
 #include "ui/main/u_form_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-profile operations of the main window: loading, saving, switching and the macro counter.
 #include "ui/main/u_form_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The v-Drive session of the main window: start-up, connection checks, recovery and demo mode.
 #include "ui/main/u_form_main.h"
 

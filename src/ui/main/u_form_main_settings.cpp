@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's way into the global keyboard settings.
 #include "session/u_const.h"
 #include "session/u_file_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile's history in the main window: Undo, Redo and Revert to saved, their buttons beside
 // Save As and the shortcuts Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+S.
 #include "ui/main/u_form_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frameless main window's own title bar: moving, minimising, maximising and closing.
 #include "ui/main/u_form_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/u_colour_ring.h"
 
 #include "session/u_const.h"

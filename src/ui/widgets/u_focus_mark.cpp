@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/u_focus_mark.h"
 
 #include "ui/widgets/u_ui_colours.h"

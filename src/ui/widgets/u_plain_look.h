@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's look on stock Qt controls through their fonts and palettes, not style sheets: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scale factor for a whole window: every control, font and margin follows the window's
 // design coordinates multiplied by it, so the window fits a small screen or fills a large one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_changed_keys_picture.h"
 
 #include "session/u_const.h"

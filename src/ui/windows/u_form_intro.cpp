@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_form_intro.h"
 
 #include "platform/u_web_page.h"
