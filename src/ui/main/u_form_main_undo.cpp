@@ -7,6 +7,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_layout_editor.h"
@@ -166,10 +167,6 @@ bool TFormMain::HandleShortcutKey(int code)
     if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
         return false;
     const bool shift = Held(service, {16, 160, 161});
-    // Redrawing forgets the held modifiers; the user still holds them for the next Z.
-    QVector<int> held;
-    for (int i = 0; i < service.HeldModifiers.Count(); ++i)
-        held << service.HeldModifiers.Items(i)->Code;
     bool taken = true;
     if (code == KeyCodeZ && !shift)
         btnUndoClick();
@@ -179,9 +176,10 @@ bool TFormMain::HandleShortcutKey(int code)
         btnSaveClick();
     else
         taken = false;
-    FKeyService->ClearHeldModifiers();
-    for (const int modifier : held)
-        FKeyService->PressModifier(modifier);
+    // Reading the profile back empties the held set while the user still holds Ctrl for the next
+    // Z. The hook knows which are still down: a dialog the action opened may have taken their
+    // releases, and putting back what was held before it would leave Ctrl held for good.
+    KeyboardHook->RestoreHeldModifiers();
     return taken;
 }
 
