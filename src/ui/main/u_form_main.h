@@ -150,7 +150,6 @@ private:
     void BuildHistoryButton();
     void BuildHistoryButtons();
     void UpdateHistoryButtons();
-    bool SettleBeforeHistory();
     void ShowRestoredStep(int tab, int layer);
     void BuildLeftColumn();
     void BuildKeyboard();

@@ -79,27 +79,21 @@ void TFormMain::UpdateHistoryButtons()
     ShowStep(btnRedo, QStringLiteral("Redo"), FDocument->RedoName());
 }
 
-bool TFormMain::SettleBeforeHistory()
-{
-    // Unapplied macro edits are asked about as leaving the key does; Cancel keeps them and the
-    // history waits.
-    if (LayoutEditor->KeySelected() && LayoutEditor->MacroModified() && !FinishMacroEditing(true))
-        return false;
-    // A pending change of the selected key goes as Cancel puts it back.
-    if (LayoutEditor->KeySelected())
-        LayoutEditor->btnCancelClick();
-    return true;
-}
-
 void TFormMain::btnUndoClick()
 {
-    if (SettleBeforeHistory())
+    // A pending change of the selected key is what Undo takes back first: No discards it, which is
+    // the undo; Yes applies it as a step, and the Undo stops there, leaving the step the user just
+    // chose to keep.
+    if (LayoutEditor->SettlePendingChange() == TLayoutEditor::TPendingOutcome::None)
         FDocument->Undo();
 }
 
 void TFormMain::btnRedoClick()
 {
-    if (SettleBeforeHistory())
+    // Applied edits are a new step, after which nothing is left to redo.
+    const TLayoutEditor::TPendingOutcome outcome = LayoutEditor->SettlePendingChange();
+    if (outcome == TLayoutEditor::TPendingOutcome::None ||
+        outcome == TLayoutEditor::TPendingOutcome::Discarded)
         FDocument->Redo();
 }
 
