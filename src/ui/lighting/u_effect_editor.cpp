@@ -486,6 +486,8 @@ void TEffectEditor::ApplyZone(int zone)
 
 void TEffectEditor::imgKeyboardLightingMouseDown(const QPoint& point)
 {
+    // A colour typed and not applied yet is the colour the click paints with.
+    LeaveColourFields();
     if (!IsKeyColourEffect(FService.Effect()))
         return;
     const QPoint offset = FPlaces.KeyboardLighting ? FPlaces.KeyboardLighting->pos() : QPoint();
@@ -580,6 +582,12 @@ void TEffectEditor::CommitColourEdits()
             panel->DropPendingEdit();
     }
     ReleaseBandFocus();
+}
+
+void TEffectEditor::LeaveColourFields()
+{
+    for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor})
+        panel->LeaveFields();
 }
 
 void TEffectEditor::ReleaseBandFocus()
