@@ -243,6 +243,34 @@ class Program:
         xdotool("mousemove", "--sync", extents.x + extents.width // 2, extents.y + extents.height // 2)
         xdotool("click", "1")
 
+    @staticmethod
+    def click_placed(accessible, window):
+        """Clicks a control of a dialog where the window manager put the dialog: its place within
+        the dialog, from the accessibility tree, plus the dialog's X window position once that stands
+        still. The program may not know where the window manager moved its window, so the control's
+        place on the screen as the tree tells it can be stale, and its size is then wrong too: the
+        click goes a few pixels inside the control's top left corner."""
+
+        def position():
+            geometry = dict(line.split("=", 1) for line in subprocess.run(
+                ["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                text=True).stdout.split())
+            return int(geometry["X"]), int(geometry["Y"])
+
+        where = None
+        while True:
+            seen = poll("the dialog's position", position)
+            if seen == where:
+                break
+            where = seen
+            time.sleep(0.2)
+        accessible.clear_cache()
+        box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        inset = 8
+        xdotool("mousemove", "--sync", where[0] + box.x + min(box.width // 2, inset),
+                where[1] + box.y + min(box.height // 2, inset))
+        xdotool("click", "1")
+
     def keys(self, *names):
         """Presses and releases each key (a name such as Shift_L or a chord such as shift+a)."""
         self.focus()

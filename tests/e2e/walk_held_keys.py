@@ -63,7 +63,7 @@ def walk(program):
     poll("the window manager to give the notification the keyboard", lambda: focused_window() == window)
     xdotool("keyup", "s", "keyup", "Control_L")
     program.expect_file(layout, EXPECTED)
-    program.click(poll("the OK button", lambda: program.find("OK", root=program.app)))
+    program.click_placed(poll("the OK button", lambda: program.find("OK", root=program.app)), window)
     poll("the notification to close", lambda: notification() is None)
     poll("the window manager to give the main window the keyboard back",
          lambda: focused_window() == program.window)
