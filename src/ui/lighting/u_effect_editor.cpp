@@ -586,8 +586,13 @@ void TEffectEditor::CommitColourEdits()
 
 void TEffectEditor::LeaveColourFields()
 {
-    for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor})
-        panel->LeaveFields();
+    // Only a shown field can hold the focus; a closed tab has settled its typing already.
+    if (!FTabOpen)
+        return;
+    for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor}) {
+        if (panel->isVisible())
+            panel->LeaveFields();
+    }
 }
 
 void TEffectEditor::ReleaseBandFocus()
