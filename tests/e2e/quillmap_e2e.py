@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -18,16 +19,24 @@ from gi.repository import Atspi
 import x_display
 
 TIMEOUT = 20.0
-# Said instead of a failure when the walk lost its X server: nothing is known about the program then.
+# Said when the walk lost its X server: nothing is known about the program then, so run_walk.sh runs
+# the walk once more on a new server (and fails when that one ends too); never a pass, never a skip.
 X_SERVER_ENDED = "the X server ended"
+X_SERVER_ENDED_STATUS = 75
+# What Qt says when it cannot reach the display: the server's doing, not the program's.
+_NO_DISPLAY = "could not connect to display"
 
 
 class WalkFailed(Exception):
     pass
 
 
-class _EndedEarly(SystemExit):
-    """The program ended before it showed its window."""
+class XServerEnded(Exception):
+    """The walk's X server went away, or refused the program's connection."""
+
+
+class ProgramEnded(WalkFailed):
+    """The program ended before it showed its window: a start-up crash, never started again."""
 
 
 def x_server_ended():
@@ -50,7 +59,7 @@ def poll(what, predicate, timeout=TIMEOUT, interval=0.05):
     while True:
         try:
             value = predicate()
-        except SystemExit:
+        except (SystemExit, XServerEnded, ProgramEnded):
             raise
         except Exception:  # the tree changes under our feet while the program works
             value = None
@@ -102,19 +111,14 @@ class Program:
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
         poll("the accessibility bus", self._bus_ready)
-        # On a machine shared with other X servers a client may be refused although the display
-        # accepted one a moment ago: a program that ends before it showed a window, while the
-        # server is still there, is started again (it has touched nothing yet).
-        for attempt in range(3):
-            self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL)
-            try:
-                self.window = poll("the X window", self._find_window)
-                break
-            except _EndedEarly:
-                if attempt == 2 or x_server_ended():
-                    raise
-                print("the program ended with %d before showing a window; starting it again"
-                      % self.process.returncode, file=sys.stderr, flush=True)
+        # A program that ends before it shows its window has failed (a start-up crash), unless the
+        # X server is gone or refused its connection: that is the server's doing.
+        self.process = subprocess.Popen([binary, "--vdrive", self.root], stdin=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+        self._stderr = []
+        self._stderr_reader = threading.Thread(target=self._pass_stderr_on, daemon=True)
+        self._stderr_reader.start()
+        self.window = poll("the X window", self._find_window)
         self.app = poll("the program on the accessibility bus", self._find_app)
         # Without a running main loop the library never hears of changes: read every value afresh.
         self.app.set_cache_mask(Atspi.Cache.NONE)
@@ -136,11 +140,22 @@ class Program:
                                 "string:org.a11y.Bus"], capture_output=True, text=True)
         return "boolean true" in reply.stdout
 
+    def _pass_stderr_on(self):
+        """Shows what the program says on its error stream, as it says it, and keeps it."""
+        for line in iter(self.process.stderr.readline, b""):
+            text = line.decode(errors="replace")
+            self._stderr.append(text)
+            sys.stderr.write(text)
+            sys.stderr.flush()
+
     def _find_window(self):
         if self.process.poll() is not None:
-            if x_server_ended():
-                raise SystemExit("FAILED: " + X_SERVER_ENDED)  # run() says it plainly
-            raise _EndedEarly("FAILED: the program ended with %d" % self.process.returncode)
+            self._stderr_reader.join(timeout=5)
+            said = "".join(self._stderr)
+            if x_server_ended() or _NO_DISPLAY in said:
+                raise XServerEnded()
+            raise ProgramEnded("the program ended with %d before it showed its window"
+                               % self.process.returncode)
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True).stdout.split()
         return found[-1] if found else None
@@ -165,6 +180,9 @@ class Program:
             except subprocess.TimeoutExpired:
                 child.kill()
                 child.wait()
+        reader = getattr(self, "_stderr_reader", None)
+        if reader is not None:
+            reader.join(timeout=5)
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def expect_file(self, relative, expected):
@@ -226,6 +244,34 @@ class Program:
         xdotool("mousemove", "--sync", extents.x + extents.width // 2, extents.y + extents.height // 2)
         xdotool("click", "1")
 
+    @staticmethod
+    def click_placed(accessible, window):
+        """Clicks a control of a dialog where the window manager put the dialog: its place within
+        the dialog, from the accessibility tree, plus the dialog's X window position once that stands
+        still. The program may not know where the window manager moved its window, so the control's
+        place on the screen as the tree tells it can be stale, and its size is then wrong too: the
+        click goes a few pixels inside the control's top left corner."""
+
+        def position():
+            geometry = dict(line.split("=", 1) for line in subprocess.run(
+                ["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                text=True).stdout.split())
+            return int(geometry["X"]), int(geometry["Y"])
+
+        where = None
+        while True:
+            seen = poll("the dialog's position", position)
+            if seen == where:
+                break
+            where = seen
+            time.sleep(0.2)
+        accessible.clear_cache()
+        box = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        inset = 8
+        xdotool("mousemove", "--sync", where[0] + box.x + min(box.width // 2, inset),
+                where[1] + box.y + min(box.height // 2, inset))
+        xdotool("click", "1")
+
     def keys(self, *names):
         """Presses and releases each key (a name such as Shift_L or a chord such as shift+a)."""
         self.focus()
@@ -267,17 +313,21 @@ class Program:
         return accessible.getState().contains(pyatspi.STATE_CHECKED)
 
 
-def run(walk):
-    """Runs walk(program) with the program of argv[1] on the fixture of argv[2]; exit 0 or 1."""
+def run(walk, prepare=None):
+    """Runs walk(program) with the program of argv[1] on the fixture of argv[2]; prepare(program),
+    when given, may change the v-Drive copy before the program starts. Exit 0 passed, 1 failed,
+    X_SERVER_ENDED_STATUS when the X server went away (run_walk.sh then tries a new server once)."""
     program = Program(sys.argv[1], sys.argv[2])
     try:
+        if prepare:
+            prepare(program)
         program.start()
         walk(program)
     except (Exception, SystemExit) as failure:  # pylint: disable=broad-except
-        if x_server_ended():
-            print("SKIPPED: " + X_SERVER_ENDED + " during the walk; this says nothing about the program",
+        if isinstance(failure, XServerEnded) or x_server_ended():
+            print(X_SERVER_ENDED + " during the walk; this says nothing about the program",
                   file=sys.stderr)
-            return 77
+            return X_SERVER_ENDED_STATUS
         if isinstance(failure, SystemExit):
             raise
         if not isinstance(failure, WalkFailed):

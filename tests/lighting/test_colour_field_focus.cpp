@@ -2,6 +2,7 @@
 // Typing into a colour field and leaving it by a real focus change, a tab change or closing the
 // window: the typed colour is applied then or given up, and the Layout tab's key boxes are never
 // painted by the Lighting tab, also when a dialog takes the focus later.
+#include "../layout/key_events.h"
 #include "../ui/form_control.h"
 #include "lighting_fixture.h"
 
@@ -181,11 +182,14 @@ private slots:
 
     void untouchedFieldLeftByADialogChoosesNothing()
     {
-        // Hex typed and Enter: the focus moves to R with the colour applied. A dialog taking the
-        // focus from R afterwards must neither mark a change nor repaint anything.
+        // Hex typed and Enter: the colour is applied and the focus leaves the fields; R given the
+        // focus afterwards and left untouched, a dialog taking the focus from it must neither mark
+        // a change nor repaint anything.
         QLineEdit* hex = Field(false, QStringLiteral("eHTML"));
         Type(hex, QStringLiteral("#00FF80"));
         QTest::keyClick(hex, Qt::Key_Return);
+        QVERIFY(!hex->hasFocus());
+        Field(false, QStringLiteral("eRed"))->setFocus(Qt::MouseFocusReason);
         QVERIFY(Field(false, QStringLiteral("eRed"))->hasFocus());
         QCOMPARE(F->Service().ReactiveColour(), 0x80FF00);
         F->Form->SetChanged(F->Form->Document()->LayoutChanged(), false); // the document owns the flags
@@ -194,6 +198,66 @@ private slots:
         OpenAndCloseAnotherWindow();
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
         QCOMPARE(KeyLooks(), looks);
+    }
+
+    void enterOrAClickBesideLeavesTheField_data()
+    {
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<int>("stored");
+        for (const bool base : {false, true}) {
+            for (const char* leave : {"enter", "window click", "panel click", "keyboard click"}) {
+                const char* panel = base ? "base" : "effect";
+                QTest::addRow("%s eRed, %s", panel, leave) << base << "eRed"
+                                                           << "200" << leave << 0x0000C8;
+                QTest::addRow("%s eHTML, %s", panel, leave) << base << "eHTML"
+                                                            << "#102030" << leave << 0x302010;
+            }
+        }
+    }
+    void enterOrAClickBesideLeavesTheField()
+    {
+        QFETCH(bool, base);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(int, stored);
+        QWindow* window = F->Form->windowHandle();
+        TProfileDocument& document = *F->Form->Document();
+        document.SetMergeWindow(0);
+        document.Reset();
+        QLineEdit* edit = Field(base, field);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        if (leave == u"enter") {
+            PlayKeys(window, QStringLiteral("+Return -Return"));
+        } else {
+            // Empty space of the window, of the colour panel, and of the keyboard picture beside its keys.
+            QPoint at(800, 600);
+            if (leave == u"panel click") {
+                at = F->EffectPanel().mapTo(F->Form.get(), QPoint(F->EffectPanel().width() - 4, 4));
+            } else if (leave == u"keyboard click") {
+                const QWidget* keyboard = Control(*F->Form, "imgKeyboardLighting");
+                at = keyboard->geometry().topLeft() + QPoint(3, keyboard->height() / 2);
+                QVERIFY(!F->Editor().KeyBoxAt(at));
+            }
+            QCOMPARE(F->Form->childAt(at), leave == u"window click" ? nullptr
+                                           : leave == u"panel click"
+                                               ? static_cast<QWidget*>(&F->EffectPanel())
+                                               : Control(*F->Form, "imgKeyboardLighting"));
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        QCOMPARE(Stored(base), stored);
+        QCOMPARE(document.UndoCount(), 1);
+        // The keys are the window's again: Ctrl+Z takes the colour back.
+        PlayKeys(window, QStringLiteral("+Control_L +z -z -Control_L"));
+        QCOMPARE(document.UndoCount(), 0);
+        QCOMPARE(Stored(base), 0);
     }
 
     void hiddenFieldHandsNoFocusToTheEffectList_data()

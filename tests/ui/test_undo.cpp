@@ -435,56 +435,78 @@ private slots:
         QCOMPARE(Service().KeyInLayer(0, CodeCaps)->RemapKey->FileToken, QStringLiteral("s"));
     }
 
-    void undoWithSelectedKeyCancelsItFirst()
+    void undoWithAPendingChangeAsks_data()
     {
-        Click(BoxOf(CodeTab));
-        Keys(QStringLiteral("+b -b"));
-        Click(Control<TPictureButton>(Form(), "btnDone"));
-        Click(BoxOf(CodeF1));
-        Keys(QStringLiteral("+a -a"));
-        QCOMPARE(Editor().KeyChangePending(), true);
-        Click(Control<TPictureButton>(Form(), "btnUndo"));
-        QCOMPARE(Editor().KeySelected(), false);
-        const TKBKey* f1 = Service().KeyInLayer(0, CodeF1);
-        QCOMPARE(f1->IsRemapped, false);
-        QCOMPARE(Service().KeyInLayer(0, CodeTab)->IsRemapped, false);
-        QCOMPARE(Document().RedoCount(), 1);
-    }
-
-    void undoWithUnappliedMacroAsks_data()
-    {
+        QTest::addColumn<QString>("pending");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("macroKept");
-        QTest::addColumn<int>("undoCount");
-        QTest::addColumn<int>("redoCount");
-        // Yes applies the edits as a step, which the press then undoes (Redo brings them back).
-        QTest::newRow("yes") << AnswerYes << false << 1 << 1;
-        QTest::newRow("no") << AnswerNo << false << 0 << 1;
-        QTest::newRow("cancel") << AnswerCancel << true << 1 << 0;
+        for (const char* pending : {"macro edits", "key change"}) {
+            QTest::addRow("%s, yes applies them and stops", pending) << pending << AnswerYes;
+            QTest::addRow("%s, no discards them as the undo", pending) << pending << AnswerNo;
+            QTest::addRow("%s, cancel changes nothing", pending) << pending << AnswerCancel;
+        }
     }
-    void undoWithUnappliedMacroAsks()
+    void undoWithAPendingChangeAsks()
     {
+        QFETCH(QString, pending);
         QFETCH(int, answer);
-        QFETCH(bool, macroKept);
-        QFETCH(int, undoCount);
-        QFETCH(int, redoCount);
+        const bool macro = pending == u"macro edits";
+        const QStringList original = Service().BuildLayoutLines();
         Click(BoxOf(CodeTab));
         Keys(QStringLiteral("+b -b"));
         Click(Control<TPictureButton>(Form(), "btnDone"));
+        const QStringList committed = Service().BuildLayoutLines();
         Click(BoxOf(CodeF1));
-        ChooseEntry("lblMacro");
-        Keys(QStringLiteral("+a -a"));
-        QCOMPARE(Form().MacroEditor->MacroModified(), true);
-        // The shortcut waits for the macro: the keys go into it.
-        Keys(QStringLiteral("+Control_L +z -z -Control_L"));
+        if (macro) {
+            ChooseEntry("lblMacro");
+            Keys(QStringLiteral("+a -a"));
+            QCOMPARE(Form().MacroEditor->MacroModified(), true);
+            // The shortcut waits for the macro: the keys go into it.
+            Keys(QStringLiteral("+Control_L +z -z -Control_L"));
+        } else {
+            Keys(QStringLiteral("+a -a"));
+            QCOMPARE(Editor().KeyChangePending(), true);
+        }
         QCOMPARE(Document().UndoCount(), 1);
+        const QStringList edited = Service().BuildLayoutLines();
+        QVERIFY(edited != committed);
+        const QString step = macro ? QStringLiteral("Macros of F1 changed on the Top layer")
+                                   : QStringLiteral("F1 remapped on the Top layer");
+
         Fixture().Dialogs.Requests.clear();
         Fixture().Dialogs.Answers.enqueue(answer);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Apply changes"});
-        QCOMPARE(Form().MacroEditor->MacroModified(), macroKept);
-        QCOMPARE(Document().UndoCount(), undoCount);
-        QCOMPARE(Document().RedoCount(), redoCount);
+        QCOMPARE(Fixture().Dialogs.Requests[0].Message,
+                 macro ? QStringLiteral("This macro has been modified, do you want to apply these changes?")
+                       : QStringLiteral("This key has been modified, do you want to apply these changes?"));
+        QCOMPARE(Fixture().Dialogs.Requests[0].ButtonCaptions, (QStringList{"Yes", "No", "Cancel"}));
+        // No committed step is undone, whatever the answer: the pending change is what the press settles.
+        QCOMPARE(Document().UndoCount(), answer == AnswerYes ? 2 : 1);
+        QCOMPARE(Document().RedoCount(), 0);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->toolTip(), QStringLiteral("Redo"));
+        QCOMPARE(Document().UndoName(),
+                 answer == AnswerYes ? step : QStringLiteral("Tab remapped on the Top layer"));
+        QCOMPARE(Service().BuildLayoutLines(), answer == AnswerNo ? committed : edited);
+        QCOMPARE(Editor().KeySelected(), answer == AnswerCancel);
+        QCOMPARE(macro ? Form().MacroEditor->MacroModified() : Editor().KeyChangePending(),
+                 answer == AnswerCancel);
+        QCOMPARE(Document().LayoutChanged(), true);
+
+        // What a save writes: the Tab step always, the pending change unless it was discarded (kept
+        // by Cancel, it is settled by the save's own question).
+        if (macro && answer == AnswerCancel)
+            Fixture().Dialogs.Answers.enqueue(AnswerYes);
+        QVERIFY(Form().SaveProfile(false));
+        QByteArray expected;
+        for (const QString& line : answer == AnswerNo ? committed : edited)
+            expected += line.toLatin1() + "\r\n";
+        QCOMPARE(ReadAll(Fixture().Layout(1)), expected);
+        // An applied change is one step of its own: the next Undo takes back that step alone.
+        Click(Control<TPictureButton>(Form(), "btnUndo"));
+        QCOMPARE(Service().BuildLayoutLines(), answer == AnswerNo ? original : committed);
+        QCOMPARE(Control<TPictureButton>(Form(), "btnRedo")->toolTip(),
+                 answer == AnswerNo ? QStringLiteral("Redo: Tab remapped on the Top layer")
+                                    : QStringLiteral("Redo: ") + step);
     }
 
     void revertReadsTheFilesAgain()

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QWidget>
+#include <QWindow>
 
 namespace quillmap {
 
@@ -16,9 +18,43 @@ namespace {
 
 int SuspensionDepth = 0;
 
+// The hooks alive now (the main window's; tests make their own).
+QList<TKeyHook*>& Hooks()
+{
+    static QList<TKeyHook*> hooks;
+    return hooks;
+}
+
+void ReReadEveryHook()
+{
+    for (TKeyHook* hook : Hooks())
+        hook->ReReadHeldKeys();
+}
+
 bool IsPrintScreen(int code)
 {
     return code == KeyCodePrint || code == KeyCodePrintScreen;
+}
+
+// The window system's modifier flag of a modifier's catalogue code.
+Qt::KeyboardModifier ModifierFlag(int code)
+{
+    switch (code) {
+    case 16:
+    case 160:
+    case 161:
+        return Qt::ShiftModifier;
+    case 17:
+    case 162:
+    case 163:
+        return Qt::ControlModifier;
+    case 18:
+    case 164:
+    case 165:
+        return Qt::AltModifier;
+    default:
+        return Qt::MetaModifier;
+    }
 }
 
 } // namespace
@@ -28,12 +64,15 @@ TKeyHookSuspension::TKeyHookSuspension()
 {
     ++SuspensionDepth;
     KeyHookSuspended = true;
+    // The key that opened the dialog is released in the dialog, or never seen released at all.
+    ReReadEveryHook();
 }
 
 TKeyHookSuspension::~TKeyHookSuspension()
 {
     --SuspensionDepth;
     KeyHookSuspended = FWasSuspended;
+    ReReadEveryHook();
 }
 
 int TKeyHookSuspension::Depth()
@@ -46,13 +85,20 @@ TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* paren
     , FService(service)
     , FMainWindow(mainWindow)
 {
+    Hooks().append(this);
     // A modifier released while another application has the keyboard must not stay held.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) {
             FService.ClearHeldModifiers();
-            FHeldElsewhere.clear();
+            FPressedModifiers.clear();
         }
+        ReReadHeldKeys();
     });
+}
+
+TKeyHook::~TKeyHook()
+{
+    Hooks().removeAll(this);
 }
 
 void TKeyHook::Install()
@@ -64,6 +110,48 @@ void TKeyHook::ResetKeys()
 {
     FLastKeyDown = 0;
     FPreviousKey = 0;
+}
+
+void TKeyHook::ReReadHeldKeys()
+{
+    // A key still down shows itself again: the window system repeats it, marked as a repeat or
+    // paired with a release of the same time, and its release ends nothing that is not there.
+    ResetKeys();
+    FHeldElsewhere.clear();
+    FReleasedCode = 0;
+    FReleasedAt = 0;
+    // Left and right cannot be told apart here: a modifier stays while either of its keys is down.
+    const Qt::KeyboardModifiers down = QGuiApplication::queryKeyboardModifiers();
+    const QVector<int> pressed = FPressedModifiers;
+    for (const int code : pressed) {
+        if (!down.testFlag(ModifierFlag(code))) {
+            FService.ReleaseModifier(code);
+            FPressedModifiers.removeAll(code);
+        }
+    }
+}
+
+void TKeyHook::RestoreHeldModifiers()
+{
+    for (const int code : std::as_const(FPressedModifiers))
+        FService.PressModifier(code);
+}
+
+void TKeyHook::PressModifier(int code)
+{
+    FService.PressModifier(code);
+    if (!FPressedModifiers.contains(code))
+        FPressedModifiers.append(code);
+}
+
+void TKeyHook::EndHold(int code, bool modifier)
+{
+    if (code == FLastKeyDown)
+        FLastKeyDown = 0;
+    if (modifier) {
+        FService.ReleaseModifier(code);
+        FPressedModifiers.removeAll(code);
+    }
 }
 
 bool TKeyHook::IsTypingField(const QWidget* widget)
@@ -149,49 +237,51 @@ bool TKeyHook::KeyboardHook(const QKeyEvent& event)
     const bool repeat = IsRepeatPress(event, code);
     const bool captures = CapturesNow();
     Follow(event, code, captures);
-    if (!captures || IsSliderKey(event))
-        return false;
     if (code == 0)
         return false;
     const bool modifier = TBaseKeyService::IsModifierKey(code);
+    const bool release = event.type() == QEvent::KeyRelease;
+    if (!captures || IsSliderKey(event)) {
+        // Released in a dialog or a field, the key is up all the same.
+        if (release && !event.isAutoRepeat())
+            EndHold(code, modifier);
+        return false;
+    }
     // Holding a key gives one capture: the window system's repeats are swallowed whole.
     if (event.isAutoRepeat())
         return !modifier;
     if (repeat) {
         // The release just before was no release: the key is still down.
         if (modifier)
-            FService.PressModifier(code);
+            PressModifier(code);
         else
             FLastKeyDown = code;
         FPreviousKey = code;
         return !modifier;
     }
-    bool captured = false;
-    if (event.type() == QEvent::KeyPress) {
-        if (modifier) {
-            FService.PressModifier(code);
-        } else {
-            // Print Screen counts on its release, as the key-down never reaches the other platform's hook.
-            if (code != FLastKeyDown && !IsPrintScreen(code))
-                Dispatch(code);
-            FLastKeyDown = code;
-            captured = true;
-        }
-    } else {
-        if (code == FLastKeyDown)
-            FLastKeyDown = 0;
-        if ((modifier && code == FPreviousKey) || IsPrintScreen(code)) {
-            // A modifier pressed and released alone is an item of its own: not held with itself.
-            if (modifier)
-                FService.ReleaseModifier(code);
-            Dispatch(code);
-            captured = true;
-        }
-        if (modifier)
-            FService.ReleaseModifier(code);
-    }
+    // Everything about this key is noted before it is dispatched: a dialog it opens runs its own
+    // loop inside the dispatch, takes the key's release, and has the hook read the keys afresh.
+    const int previous = FPreviousKey;
     FPreviousKey = code;
-    return captured;
+    if (!release) {
+        if (modifier) {
+            PressModifier(code);
+            return false;
+        }
+        const bool newPress = code != FLastKeyDown;
+        FLastKeyDown = code;
+        // Print Screen counts on its release, as the key-down never reaches the other platform's hook.
+        if (newPress && !IsPrintScreen(code))
+            Dispatch(code);
+        return true;
+    }
+    EndHold(code, modifier);
+    // A modifier pressed and released alone is an item of its own, not held with itself.
+    if ((modifier && code == previous) || IsPrintScreen(code)) {
+        Dispatch(code);
+        return true;
+    }
+    return false;
 }
 
 bool TKeyHook::eventFilter(QObject* watched, QEvent* event)
@@ -200,6 +290,10 @@ bool TKeyHook::eventFilter(QObject* watched, QEvent* event)
     // the window sees each event once.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWindowType())
         return KeyboardHook(*static_cast<QKeyEvent*>(event));
+    // The main window has the keyboard again: what was released meanwhile went elsewhere.
+    if (FMainWindow && ((watched == FMainWindow && event->type() == QEvent::WindowActivate) ||
+                        (watched == FMainWindow->windowHandle() && event->type() == QEvent::FocusIn)))
+        ReReadHeldKeys();
     return QObject::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -21,6 +22,7 @@ extern bool KeyHookSuspended;
 // Keeps the keyboard hook passing keys on for as long as it lives, and puts the flag back as it
 // was when it ends: a window opened over another (a question over the settings window) must not
 // let the hook loose while the one below is still open, and no window can stop the hook for good.
+// Both its start and its end make every hook read the held keys afresh (TKeyHook::ReReadHeldKeys).
 class TKeyHookSuspension {
 public:
     TKeyHookSuspension();
@@ -44,6 +46,7 @@ public:
     using TDispatcher = std::function<void(int code, const QString& modifierState)>;
 
     TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* parent = nullptr);
+    ~TKeyHook() override;
 
     // Starts filtering the application's key events; destroying the hook stops it.
     void Install();
@@ -55,6 +58,14 @@ public:
     bool CapturesNow() const;
     // The macro editor resets both when it loads a key.
     void ResetKeys();
+    // Forgets the keys it counts as held down and keeps only the modifiers the window system still
+    // reports as down. Releases go where the keyboard is: to a dialog, which may close and take
+    // them with it, or nowhere the hook can see. So this runs whenever a dialog takes the keyboard
+    // or gives it back and whenever the main window gets the focus back.
+    void ReReadHeldKeys();
+    // Puts the modifiers still held back into the key service's held set, which reading a profile
+    // (an undo) empties while the user holds them.
+    void RestoreHeldModifiers();
     int LastKeyDown() const { return FLastKeyDown; }
     int PreviousKey() const { return FPreviousKey; }
 
@@ -71,6 +82,9 @@ private:
     bool IsRepeatPress(const QKeyEvent& event, int code) const;
     // Follows releases, and presses that went to another window, whether captured or not.
     void Follow(const QKeyEvent& event, int code, bool captures);
+    // A key went up: it is held no longer, wherever its release went.
+    void EndHold(int code, bool modifier);
+    void PressModifier(int code);
 
     TBaseKeyService& FService;
     QWidget* FMainWindow;
@@ -81,6 +95,10 @@ private:
     quint64 FReleasedAt = 0;
     // Keys pressed while the hook passed keys on (a dialog open): their repeats are no new presses.
     QSet<int> FHeldElsewhere;
+    // Modifiers the hook put into the key service's held set, in the order they went down (others,
+    // such as the Windows key of the macro editor's Windows-combination mode, are not the
+    // keyboard's to take back).
+    QVector<int> FPressedModifiers;
 };
 
 } // namespace quillmap

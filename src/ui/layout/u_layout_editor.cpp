@@ -368,6 +368,36 @@ bool TLayoutEditor::AcceptKeyChange()
     return true;
 }
 
+TLayoutEditor::TPendingOutcome TLayoutEditor::SettlePendingChange()
+{
+    if (!KeySelected())
+        return TPendingOutcome::None;
+    if (!MacroModified() && !FKeyChangePending) {
+        btnCancelClick();
+        return TPendingOutcome::None;
+    }
+    // Macro edits are asked about in the macro editor's words; a preset marks them without one.
+    const bool macro = MacroModified() && FMacroEditor;
+    const int answer =
+        macro ? FMacroEditor->AskToApplyChanges()
+              : ShowUserDialog(
+                    QStringLiteral("Apply changes"),
+                    QStringLiteral("This key has been modified, do you want to apply these changes?"),
+                    DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
+                    DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
+                    DialogCheckedBonus;
+    if (answer == ModalResultYes) {
+        const bool applied = macro ? FMacroEditor->AcceptMacro() : AcceptKeyChange();
+        return applied ? TPendingOutcome::Applied : TPendingOutcome::Kept;
+    }
+    if (answer == ModalResultNo) {
+        // The whole pending change goes, the key's remap with its macros.
+        btnCancelClick();
+        return TPendingOutcome::Discarded;
+    }
+    return TPendingOutcome::Kept;
+}
+
 void TLayoutEditor::btnDoneClick()
 {
     AcceptKeyChange();
@@ -426,7 +456,13 @@ void TLayoutEditor::btnResetKeyClick()
 
 bool TLayoutEditor::FinishMacroEditing(bool allowApply)
 {
-    return FMacroEditor ? FMacroEditor->FinishMacroEditing(allowApply) : true;
+    if (FMacroEditor)
+        return FMacroEditor->FinishMacroEditing(allowApply);
+    // Before the macro editor is first built a pending remap is settled all the same, so a save
+    // never writes a change that is no step.
+    if (KeySelected() && FKeyChangePending)
+        return AcceptKeyChange();
+    return true;
 }
 
 void TLayoutEditor::CancelMacroEditing()

@@ -71,6 +71,16 @@ public:
 
     // Done, Cancel, Reset Key.
     bool AcceptKeyChange();
+    // What became of the selected key's pending change when Undo or Redo asked about it.
+    enum class TPendingOutcome {
+        None,      // nothing was pending (a key merely selected is left)
+        Applied,   // Yes: applied as a step of its own
+        Discarded, // No: put back as Cancel does
+        Kept       // Cancel, or the change could not be applied: nothing changed
+    };
+    // Before Undo or Redo: a pending change of the selected key (a remap, a tap-and-hold action or
+    // macro edits) is no step yet, so the user says what it is to become.
+    TPendingOutcome SettlePendingChange();
     void btnDoneClick();
     void btnCancelClick();
     void btnResetKeyClick();

@@ -85,6 +85,8 @@ public:
 
     // ---- Settling edits
     bool FinishMacroEditing(bool allowApply);
+    // Asks whether the modified macro's edits are to be applied: Yes, No or Cancel (Esc).
+    int AskToApplyChanges();
     bool CommitMacro();
     bool AcceptMacro();
     void CancelMacro();

@@ -201,6 +201,15 @@ void TMacroEditor::btnCancelMacroClick()
     CancelMacro();
 }
 
+int TMacroEditor::AskToApplyChanges()
+{
+    return ShowUserDialog(QStringLiteral("Apply changes"),
+                          QStringLiteral("This macro has been modified, do you want to apply these changes?"),
+                          DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
+                          DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
+           DialogCheckedBonus;
+}
+
 bool TMacroEditor::FinishMacroEditing(bool allowApply)
 {
     if (Key() && FMacroModified) {
@@ -210,13 +219,7 @@ bool TMacroEditor::FinishMacroEditing(bool allowApply)
                            DialogKindWarning);
             return false;
         }
-        const int answer =
-            ShowUserDialog(
-                QStringLiteral("Apply changes"),
-                QStringLiteral("This macro has been modified, do you want to apply these changes?"),
-                DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
-                DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
-            DialogCheckedBonus;
+        const int answer = AskToApplyChanges();
         if (answer == ModalResultYes)
             return AcceptMacro();
         if (answer == ModalResultNo) {

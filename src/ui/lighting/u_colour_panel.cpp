@@ -223,7 +223,11 @@ void TColourPanel::ringPickerChange()
 
 bool TColourPanel::rgbKeyDown(QLineEdit* sender, int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        LeaveFields();
+        return true;
+    }
+    if (key == Qt::Key_Tab) {
         const int at = int(FCycle.indexOf(sender));
         FCycle[(at + 1) % FCycle.size()]->setFocus(Qt::OtherFocusReason);
         return true;
@@ -266,7 +270,11 @@ void TColourPanel::ApplyRgb()
 
 bool TColourPanel::eHTMLKeyDown(QLineEdit*, int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        LeaveFields();
+        return true;
+    }
+    if (key == Qt::Key_Tab) {
         eRed->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -298,6 +306,15 @@ void TColourPanel::CommitPendingEdit()
 void TColourPanel::DropPendingEdit()
 {
     WriteEdits(Colour());
+}
+
+void TColourPanel::LeaveFields()
+{
+    CommitPendingEdit();
+    for (QLineEdit* edit : std::as_const(FCycle)) {
+        if (edit->hasFocus())
+            edit->clearFocus();
+    }
 }
 
 void TColourPanel::colorPreMixedClick(int place)

@@ -52,6 +52,9 @@ public:
     void CommitPendingEdit();
     // Puts the panel's colour back into the edits, forgetting what was typed.
     void DropPendingEdit();
+    // Applies what was typed and takes the focus out of the four edits (Enter, a click beside
+    // them), so that the keys are the window's again: Ctrl+Z undoes, a key pressed remaps.
+    void LeaveFields();
     // The edit holding typed text not applied yet, if any.
     QLineEdit* PendingEdit() const { return FPending; }
 

@@ -487,6 +487,8 @@ void TEffectEditor::ApplyZone(int zone)
 
 void TEffectEditor::imgKeyboardLightingMouseDown(const QPoint& point)
 {
+    // A colour typed and not applied yet is the colour the click paints with.
+    LeaveColourFields();
     if (!IsKeyColourEffect(FService.Effect()))
         return;
     const QPoint offset = FPlaces.KeyboardLighting ? FPlaces.KeyboardLighting->pos() : QPoint();
@@ -581,6 +583,17 @@ void TEffectEditor::CommitColourEdits()
             panel->DropPendingEdit();
     }
     ReleaseBandFocus();
+}
+
+void TEffectEditor::LeaveColourFields()
+{
+    // Only a shown field can hold the focus; a closed tab has settled its typing already.
+    if (!FTabOpen)
+        return;
+    for (TColourPanel* panel : {pnlEffectColor, pnlBaseColor}) {
+        if (panel->isVisible())
+            panel->LeaveFields();
+    }
 }
 
 void TEffectEditor::ReleaseBandFocus()

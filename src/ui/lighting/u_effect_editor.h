@@ -64,6 +64,8 @@ public:
     // Applies what was typed into a shown colour field and not applied yet; a hidden panel's
     // typing is dropped. The focus leaves the panels, so no hidden field keeps it.
     void CommitColourEdits();
+    // A click beside the colour fields: what was typed is applied and the focus leaves them.
+    void LeaveColourFields();
     // Whether the Lighting tab is open: only then does the editor draw into the key boxes.
     bool TabOpen() const { return FTabOpen; }
     // Gives the twelve custom swatches the colours the file service holds, saving nothing.

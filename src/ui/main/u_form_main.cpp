@@ -18,6 +18,8 @@
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
+#include "ui/lighting/u_colour_panel.h"
+#include "ui/lighting/u_effect_editor.h"
 #include "ui/main/u_action_menus_link.h"
 #include "ui/main/u_first_paint.h"
 #include "ui/main/u_macro_editor_link.h"
@@ -222,7 +224,15 @@ TFormMain::TFormMain(QWidget* parent)
     StartSession();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The window itself closes only after its members are gone, and a colour field losing the
+    // focus then would apply its typing to them: typing never applied goes with the window.
+    if (LightingEditor) {
+        LightingEditor->EffectPanel()->DropPendingEdit();
+        LightingEditor->BasePanel()->DropPendingEdit();
+    }
+}
 
 void TFormMain::BuildTitleBar()
 {
@@ -594,6 +604,8 @@ void TFormMain::imgBackgroundClick()
     if (ProfileListMode != 0)
         CloseProfileList();
     LayoutEditor->imgKeyboardLayoutClick();
+    if (LightingEditor)
+        LightingEditor->LeaveColourFields();
 }
 
 void TFormMain::SetChanged(bool layout, bool lighting)

@@ -151,7 +151,6 @@ private:
     void BuildHistoryButton();
     void BuildHistoryButtons();
     void UpdateHistoryButtons();
-    bool SettleBeforeHistory();
     void ShowRestoredStep(int tab, int layer);
     void BuildLeftColumn();
     void BuildKeyboard();

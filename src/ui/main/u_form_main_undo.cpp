@@ -8,6 +8,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_layout_editor.h"
@@ -79,27 +80,21 @@ void TFormMain::UpdateHistoryButtons()
     ShowStep(btnRedo, QStringLiteral("Redo"), FDocument->RedoName());
 }
 
-bool TFormMain::SettleBeforeHistory()
-{
-    // Unapplied macro edits are asked about as leaving the key does; Cancel keeps them and the
-    // history waits.
-    if (LayoutEditor->KeySelected() && LayoutEditor->MacroModified() && !FinishMacroEditing(true))
-        return false;
-    // A pending change of the selected key goes as Cancel puts it back.
-    if (LayoutEditor->KeySelected())
-        LayoutEditor->btnCancelClick();
-    return true;
-}
-
 void TFormMain::btnUndoClick()
 {
-    if (SettleBeforeHistory())
+    // A pending change of the selected key is what Undo takes back first: No discards it, which is
+    // the undo; Yes applies it as a step, and the Undo stops there, leaving the step the user just
+    // chose to keep.
+    if (LayoutEditor->SettlePendingChange() == TLayoutEditor::TPendingOutcome::None)
         FDocument->Undo();
 }
 
 void TFormMain::btnRedoClick()
 {
-    if (SettleBeforeHistory())
+    // Applied edits are a new step, after which nothing is left to redo.
+    const TLayoutEditor::TPendingOutcome outcome = LayoutEditor->SettlePendingChange();
+    if (outcome == TLayoutEditor::TPendingOutcome::None ||
+        outcome == TLayoutEditor::TPendingOutcome::Discarded)
         FDocument->Redo();
 }
 
@@ -167,10 +162,6 @@ bool TFormMain::HandleShortcutKey(int code)
     if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
         return false;
     const bool shift = Held(service, {16, 160, 161});
-    // Redrawing forgets the held modifiers; the user still holds them for the next Z.
-    QVector<int> held;
-    for (int i = 0; i < service.HeldModifiers.Count(); ++i)
-        held << service.HeldModifiers.Items(i)->Code;
     bool taken = true;
     if (code == KeyCodeZ && !shift)
         btnUndoClick();
@@ -180,9 +171,10 @@ bool TFormMain::HandleShortcutKey(int code)
         btnSaveClick();
     else
         taken = false;
-    FKeyService->ClearHeldModifiers();
-    for (const int modifier : held)
-        FKeyService->PressModifier(modifier);
+    // Reading the profile back empties the held set while the user still holds Ctrl for the next
+    // Z. The hook knows which are still down: a dialog the action opened may have taken their
+    // releases, and putting back what was held before it would leave Ctrl held for good.
+    KeyboardHook->RestoreHeldModifiers();
     return taken;
 }
 
