@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the end-to-end harness itself, with real processes and real X servers: a program that ends
 # before it shows its window fails the walk at once (it is not started again, which would hide a
 # start-up crash); an X server that ends during a walk gets the walk run once more on a new server;

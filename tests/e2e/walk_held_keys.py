@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The held-keys walk, under a window manager: remap E to K, press Ctrl+S and keep both keys down
 until the "Profile 1 Saved" notification has the keyboard, release them there and click OK. A plain
 Z afterwards undoes nothing; S remaps a selected key; the next Ctrl+S saves again (answered with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys released while a dialog has the keyboard: every dialog a shortcut or a key opens shows for
 // real, takes the focus and the releases, and afterwards the key hook holds nothing, so a plain Z
 // never undoes and the next press of the key that opened the dialog is a press.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """No walk of the program: it ends its own X server, so that check_harness.sh sees run_walk.sh run a
 walk once more on a new server, and fail when that one ends too. HARNESS_MARK names a file: while it
 does not exist the server is ended (and the file made); once it exists the walk passes."""
