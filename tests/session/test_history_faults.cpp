@@ -3,6 +3,7 @@
 // and two processes saving the same file at once. The file is always the whole old or the whole new
 // one, every version is whole, nothing is left behind, and no save fails because of the other.
 #include "child_process.h"
+#include "file_bytes.h"
 
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
@@ -22,30 +23,12 @@
 #include <unistd.h>
 
 using namespace quillmap;
+using quillmap::testing::Joined;
+using quillmap::testing::ReadBytes;
 using quillmap::testing::TChildReaper;
+using quillmap::testing::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Joined(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 // Lines different enough in size and content that a mix of two would show.
 QStringList Content(const QString& tag, int count)

@@ -3,6 +3,7 @@
 // are not files: the old file must survive whole and nothing may block.
 #include "../file_size_limit.h"
 #include "child_process.h"
+#include "file_bytes.h"
 
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
@@ -23,34 +24,16 @@
 #include <unistd.h>
 
 using namespace quillmap;
+using quillmap::testing::Joined;
 using quillmap::testing::OpenToEveryone;
 using quillmap::testing::OrdinaryMode;
+using quillmap::testing::ReadBytes;
 using quillmap::testing::RunUnprivileged;
 using quillmap::testing::TChildReaper;
 using quillmap::testing::TFileSizeLimit;
+using quillmap::testing::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Joined(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
 
 // Fails one kind of sync with EIO for as long as it lives.
 class TFailingSync {
