@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The names in the history folders: no crash on any name, a name the reader takes as a version gives
-// a time and a clash number that the writer's name for them reads back unchanged, and naming settles.
+// a time and a clash number that the writer's name for them (in UTC, as the history names versions)
+// reads back unchanged, and naming settles.
 //
 // The zone is one with summer time, so that names in the hour a clock skips or repeats are read too.
 #include "harness_check.h"
@@ -50,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (!read.Time.isValid() || read.Clash < 0)
         fuzz::Fail("a version name gives no time");
-    const QString w1 = ErrorReportName(read.Time, read.Clash);
+    const QString w1 = ErrorReportName(read.Time.toUTC(), read.Clash);
     const TParsed read1 = Parse(w1);
     if (!read1.Ours || read1.Time != read.Time || read1.Clash != read.Clash)
         fuzz::Fail("the name written for a version's time and clash reads back otherwise");
-    const QString w2 = ErrorReportName(read1.Time, read1.Clash);
-    const QString w3 = ErrorReportName(Parse(w2).Time, Parse(w2).Clash);
+    const QString w2 = ErrorReportName(read1.Time.toUTC(), read1.Clash);
+    const QString w3 = ErrorReportName(Parse(w2).Time.toUTC(), Parse(w2).Clash);
     if (w3 != w2)
         fuzz::Fail("naming does not settle");
     return 0;

@@ -47,12 +47,17 @@ TBaseKeyService& Service(int index)
     return *services[index];
 }
 
-// Every change line is counted once.
+// Every change line is counted once, but for a lighting setting that comes or goes with its effect:
+// the summary names the effect instead.
 void CheckCounts(const TProfileDiff& diff)
 {
+    qsizetype withEffect = 0;
+    for (const TProfileChange& change : diff.Changes)
+        withEffect += change.Position == -1 && !change.Text.contains(u": effect ") &&
+                      (change.Before == u"(none)" || change.After == u"(none)");
     const qsizetype counted = diff.Remaps + diff.TapHolds + diff.MacrosAdded + diff.MacrosRemoved +
                               diff.MacrosChanged + diff.KeyColours + diff.LightingSettings +
-                              diff.Effects.size();
+                              diff.Effects.size() + withEffect;
     if (counted != diff.Changes.size() || diff.Lines().size() != diff.Changes.size())
         fuzz::Fail("the counts do not cover the change lines");
     if ((diff.Summary() == u"no changes") != diff.IsEmpty())
