@@ -20,6 +20,34 @@
 
 using namespace quillmap;
 
+// HOME (with its own XDG_CONFIG_HOME) at a folder of the test, with or without a Desktop folder,
+// for as long as it lives.
+class THomeFolder {
+public:
+    THomeFolder(const QString& home, bool desktopExists)
+        : FOldHome(qgetenv("HOME"))
+        , FOldConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(home);
+        if (desktopExists)
+            QDir().mkpath(home + "/Desktop");
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    }
+    ~THomeFolder()
+    {
+        qputenv("HOME", FOldHome);
+        if (FOldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", FOldConfig);
+    }
+
+private:
+    QByteArray FOldHome;
+    QByteArray FOldConfig;
+};
+
 class TestFormDiagnostics : public QObject {
     Q_OBJECT
 
@@ -218,19 +246,11 @@ private slots:
         QFETCH(bool, desktopExists);
         SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home2";
-        QDir().mkpath(home);
-        if (desktopExists)
-            QDir().mkpath(home + "/Desktop");
-        const QByteArray oldHome = qgetenv("HOME");
-        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-        const QString folder = DesktopFolder();
-        qputenv("HOME", oldHome);
-        if (oldConfig.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QString folder;
+        {
+            THomeFolder homeFolder(home, desktopExists);
+            folder = DesktopFolder();
+        }
         QCOMPARE(folder, desktopExists ? home + "/Desktop/" : home + "/");
     }
 
@@ -249,22 +269,13 @@ private slots:
         QFETCH(QString, message);
         SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home3";
-        QDir().mkpath(home);
-        if (desktopExists)
-            QDir().mkpath(home + "/Desktop");
-        const QByteArray oldHome = qgetenv("HOME");
-        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-        TFileService service;
-        TFormDiagnostics window(service);
-        window.eSerial->setText(QStringLiteral("S3"));
-        window.btnCreateDiagnosticFileClick();
-        qputenv("HOME", oldHome);
-        if (oldConfig.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
+        {
+            THomeFolder homeFolder(home, desktopExists);
+            TFileService service;
+            TFormDiagnostics window(service);
+            window.eSerial->setText(QStringLiteral("S3"));
+            window.btnCreateDiagnosticFileClick();
+        }
         QCOMPARE(FShown.size(), 1);
         QCOMPARE(FShown[0].Message, message.replace("%H", home));
         QCOMPARE(FShown[0].Kind, 3);
