@@ -2,6 +2,7 @@
 // Layout file reader and writer: no crash on any bytes, and writing settles after one extra pass.
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"
+#include "keyboard_layout_pick.h"
 #include "session/u_file_service.h"
 
 #include <QString>
@@ -30,15 +31,7 @@ TBaseKeyService& Service()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TBaseKeyService& service = Service();
-    // The first byte picks the keyboard layout, so translation on reading and writing is covered.
-    const QStringList ids = KnownKeyboardLayoutIds();
-    QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
-    if (size > 0) {
-        if (data[0] < ids.size())
-            layoutId = ids[data[0]];
-        ++data;
-        --size;
-    }
+    const QString layoutId = fuzz::TakeKeyboardLayoutId(data, size);
     service.SetKeyboardLayout(KeyboardLayoutForId(layoutId));
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

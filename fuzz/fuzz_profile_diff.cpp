@@ -16,6 +16,7 @@
 #include "formats/u_keyboard_layout.h"
 #include "formats/u_profile_diff.h"
 #include "harness_check.h"
+#include "keyboard_layout_pick.h"
 #include "session/u_file_service.h"
 
 #include <QByteArray>
@@ -85,14 +86,7 @@ TProfileDiff ReadAndCompare(const QStringList& before, const QStringList& after,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QStringList ids = KnownKeyboardLayoutIds();
-    QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
-    if (size > 0) {
-        if (data[0] < ids.size())
-            layoutId = ids[data[0]];
-        ++data;
-        --size;
-    }
+    const QString layoutId = fuzz::TakeKeyboardLayoutId(data, size);
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const qsizetype cut = bytes.indexOf(Separator);
     const QStringList before = TFileService::SplitLines(cut < 0 ? bytes : bytes.left(cut));
