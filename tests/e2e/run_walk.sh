@@ -20,16 +20,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # quillmap_e2e.X_SERVER_ENDED_STATUS: the walk lost its X server.
 x_server_ended=75
 
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/deps installs xvfb)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/deps installs xdotool)"
-command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed (scripts/deps installs dbus)"
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/deps test installs xvfb)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (scripts/deps test installs xdotool)"
+command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed (scripts/deps test installs dbus)"
 [ -x "$python" ] || skip "$python is missing"
-"$python" -c "import pyatspi" 2>/dev/null || skip "pyatspi is not installed (scripts/deps installs python3-pyatspi)"
+"$python" -c "import pyatspi" 2>/dev/null || skip "pyatspi is not installed (scripts/deps test installs python3-pyatspi)"
 launcher=""
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   [ -x "$candidate" ] && launcher="$candidate" && break
 done
-[ -n "$launcher" ] || skip "at-spi-bus-launcher is missing (scripts/deps installs at-spi2-core)"
+[ -n "$launcher" ] || skip "at-spi-bus-launcher is missing (scripts/deps test installs at-spi2-core)"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 
 # The screen is 1920 by 1080 unless QUILLMAP_E2E_SCREEN or a "# screen: WxH" line of the walk says otherwise.
@@ -40,7 +40,7 @@ screen="${screen:-1920x1080}"
 wm="${QUILLMAP_E2E_WM:-$(sed -n 's/^# window manager: \([a-z]*\)$/\1/p' "$walk" | head -n 1)}"
 if [ -n "$wm" ]; then
   [ "$wm" = openbox ] || { echo "unknown window manager $wm" >&2; exit 1; }
-  command -v openbox >/dev/null || skip "openbox is not installed (scripts/deps installs openbox)"
+  command -v openbox >/dev/null || skip "openbox is not installed (scripts/deps test installs openbox)"
 fi
 
 scratch="$(mktemp -d)"

@@ -10,7 +10,7 @@ id=example.marlowind.Quillmap
 require_tools() {
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (scripts/deps installs it)"
+      echo "SKIPPED: $tool is not installed (scripts/deps test installs it)"
       exit 77
     fi
   done
