@@ -5,9 +5,9 @@
 
 namespace quillmap {
 
-// The services of a real desktop session (here, beside the window that holds them, as the print
-// dialog needs Qt Print Support, which only the windows link): modal dialogs and windows, the default browser, the
-// desktop folder and the system clock.
+// The services of a real desktop session: modal dialogs and windows, the default browser, the
+// desktop folder and the system clock. It lives beside the window that holds it, since the print
+// dialog needs Qt Print Support, which the lower ui folders do not link.
 class TDesktopServices : public TServices {
 public:
     int AnswerUserDialog(const TUserDialogRequest& request) override;
