@@ -1,38 +1,68 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails when a source file includes a folder it may not use, so a cycle between the folders
-# cannot come back: ui/main uses ui/layout, ui/lighting and ui/windows; those use ui/common and
-# ui/widgets; nothing below the ui includes it.
-# cmake -DSOURCE=<the src folder> -P include_direction.cmake
+# Fails when a source file includes a folder of src that its folder's row in src/folders.cmake does not
+# name, or when a folder holding sources has no row. Static libraries linked into one program never fail
+# to link on a wrong include, so the includes themselves are read, siblings and the lowest folders alike.
+# cmake -DSOURCE=<a src folder> -P include_direction.cmake
 if(NOT IS_DIRECTORY "${SOURCE}")
   message(FATAL_ERROR "SOURCE must name the src folder, not '${SOURCE}'")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../src/folders.cmake)
+get_filename_component(SOURCE "${SOURCE}" ABSOLUTE)
+quillmap_folders(folders)
+
+# The row folder an include path names, or "" when it names none. "ui/x.h" and the like, under the
+# first part of a row's name without being in a row, count as a folder of their own so that they fail.
+function(named_folder path out)
+  set(found "")
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}/" length)
+    string(SUBSTRING "${path}" 0 ${length} start)
+    if(start STREQUAL "${folder}/")
+      set(found "${folder}")
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    string(REGEX MATCH "^[^/]+/" first "${path}")
+    foreach(folder IN LISTS folders)
+      if(first AND folder MATCHES "^${first}")
+        get_filename_component(found "${path}" DIRECTORY)
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
 
 set(wrong "")
 set(checked 0)
-
-# Every include of a file in one of the folders whose path starts with one of the prefixes.
-function(forbid folders prefixes)
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
-    foreach(file IN LISTS files)
-      math(EXPR checked "${checked} + 1")
-      foreach(prefix IN LISTS prefixes)
-        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${prefix}")
-        foreach(line IN LISTS lines)
-          file(RELATIVE_PATH name "${SOURCE}" "${file}")
-          list(APPEND wrong "${name}: ${line}")
-        endforeach()
-      endforeach()
-    endforeach()
+file(GLOB_RECURSE files "${SOURCE}/*.h" "${SOURCE}/*.cpp")
+foreach(file IN LISTS files)
+  math(EXPR checked "${checked} + 1")
+  file(RELATIVE_PATH name "${SOURCE}" "${file}")
+  get_filename_component(here "${name}" DIRECTORY)
+  quillmap_folder_uses("${here}" uses)
+  if(uses STREQUAL "NOTFOUND")
+    list(APPEND wrong "${name}: its folder '${here}' has no row in src/folders.cmake")
+    continue()
+  endif()
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
+    # A relative path counts by the file it reaches ("../ui/main/u_form_main.h" from ui/layout).
+    if(path MATCHES "^\\.\\.?/")
+      get_filename_component(reached "${SOURCE}/${here}/${path}" ABSOLUTE)
+      file(RELATIVE_PATH path "${SOURCE}" "${reached}")
+    endif()
+    named_folder("${path}" target)
+    if(target STREQUAL "" OR target STREQUAL here)
+      continue()
+    endif()
+    list(FIND uses "${target}" at)
+    if(at EQUAL -1)
+      list(JOIN uses " " row)
+      list(APPEND wrong "${name}: ${line} (${here} may include: ${row})")
+    endif()
   endforeach()
-  set(wrong "${wrong}" PARENT_SCOPE)
-  set(checked ${checked} PARENT_SCOPE)
-endfunction()
-
-forbid("ui/layout;ui/lighting;ui/windows;ui/common;ui/widgets" "ui/main/")
-forbid("ui/common;ui/widgets" "ui/layout/;ui/lighting/;ui/windows/")
-forbid("ui/widgets" "ui/common/")
-forbid("session;model;formats;render;platform" "ui/")
+endforeach()
 
 if(checked EQUAL 0)
   message(FATAL_ERROR "no source files found under ${SOURCE}")

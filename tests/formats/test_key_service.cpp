@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../top_layer_tokens.h"
 #include "formats/u_base_key_service.h"
 #include "formats/u_default_layers.h"
+#include "support/top_layer_tokens.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../windows/version_server.h"
+#include "support/version_server.h"
 
 #include "platform/u_http.h"
 

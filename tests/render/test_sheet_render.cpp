@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printable sheet: what it says, how legends fit their boxes, pages, and each kind of file.
-#include "near_full_profile.h"
-#include "sheet_text.h"
+#include "support/near_full_profile.h"
+#include "support/sheet_text.h"
 
 #include "formats/u_base_key_service.h"
 #include "render/u_sheet_export.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include "session/u_clock.h"
 #include "session/u_const.h"

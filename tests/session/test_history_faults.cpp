@@ -2,8 +2,8 @@
 // Saves with their history under real faults: a process killed at random moments while it saves,
 // and two processes saving the same file at once. The file is always the whole old or the whole new
 // one, every version is whole, nothing is left behind, and no save fails because of the other.
-#include "child_process.h"
-#include "file_bytes.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"

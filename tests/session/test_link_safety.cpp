@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer of the program against real links, pipes, devices and vanished folders: nothing outside
 // the v-Drive may change, and the message must say why the write was refused.
-#include "../file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include "session/u_const.h"
 #include "session/u_diagnostics.h"

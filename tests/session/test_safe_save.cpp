@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail for real (a file size limit, a failing sync, a killed process) and reads of things that
 // are not files: the old file must survive whole and nothing may block.
-#include "../file_size_limit.h"
-#include "child_process.h"
-#include "file_bytes.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool on inputs that are no readable file, and on a save that cannot be written: one clear line
 // on stderr, exit 2, nothing written anywhere. Empty files are the empty profiles the program opens.
-#include "../file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "tool_runner.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../top_layer_tokens.h"
+#include "support/top_layer_tokens.h"
 #include "tool_runner.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillmap-tool sheet: the printable sheet of a profile or of a layout file, without a display.
-#include "../render/near_full_profile.h"
+#include "support/near_full_profile.h"
 #include "tool_runner.h"
 
 #include <QDir>
