@@ -61,7 +61,7 @@ struct TFixture {
     explicit TFixture(int groups)
     {
         Path = Dir.filePath("layout1.txt");
-        TFileService::SaveFile(Path, LayoutFile(groups), true);
+        BenchFiles().SaveFile(Path, LayoutFile(groups), true);
         Service.LoadKeyCatalogue();
         Service.LoadDefaultLayers(0);
     }
@@ -86,7 +86,7 @@ void BM_LoadFile(benchmark::State& state)
     QStringList lines;
     for (auto _ : state) {
         lines.clear();
-        benchmark::DoNotOptimize(TFileService::LoadFile(fixture.Path, lines));
+        benchmark::DoNotOptimize(BenchFiles().LoadFile(fixture.Path, lines));
     }
     state.counters["lines"] = lines.size();
 }
@@ -96,7 +96,7 @@ void BM_ParseAndBuildLayout(benchmark::State& state)
 {
     TFixture& fixture = Fixture(static_cast<int>(state.range(0)));
     QStringList lines;
-    TFileService::LoadFile(fixture.Path, lines);
+    BenchFiles().LoadFile(fixture.Path, lines);
     QStringList written;
     for (auto _ : state) {
         fixture.Service.ParseLayout(lines);
@@ -115,7 +115,7 @@ void BM_ParseLayout(benchmark::State& state)
 {
     TFixture& fixture = Fixture(static_cast<int>(state.range(0)));
     QStringList lines;
-    TFileService::LoadFile(fixture.Path, lines);
+    BenchFiles().LoadFile(fixture.Path, lines);
     for (auto _ : state)
         fixture.Service.ParseLayout(lines);
 }
@@ -125,7 +125,7 @@ void BM_BuildLayoutLines(benchmark::State& state)
 {
     TFixture& fixture = Fixture(static_cast<int>(state.range(0)));
     QStringList lines;
-    TFileService::LoadFile(fixture.Path, lines);
+    BenchFiles().LoadFile(fixture.Path, lines);
     fixture.Service.ParseLayout(lines);
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.Service.BuildLayoutLines());

@@ -30,7 +30,7 @@ public:
                 keys.Items(k)->KeyColour = (k * 2654435761u + l * 40503u) & 0xFFFFFF;
         }
         Path = Dir.filePath(QStringLiteral("led1.txt"));
-        Error = TFileService::SaveFile(Path, service.BuildLightingLines(), true);
+        Error = BenchFiles().SaveFile(Path, service.BuildLightingLines(), true);
     }
 
     QTemporaryDir Dir;
@@ -62,7 +62,7 @@ void BM_LightingLoadFile(benchmark::State& state)
     }
     QStringList lines;
     for (auto _ : state) {
-        TFileService::LoadFile(file.Path, lines);
+        BenchFiles().LoadFile(file.Path, lines);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = lines.size();
@@ -73,7 +73,7 @@ void BM_LightingParseBuild(benchmark::State& state)
 {
     const TLightingFile& file = File();
     QStringList lines;
-    const QString error = TFileService::LoadFile(file.Path, lines);
+    const QString error = BenchFiles().LoadFile(file.Path, lines);
     if (!error.isEmpty()) {
         state.SkipWithError(qPrintable(error));
         return;

@@ -4,12 +4,22 @@
 // Times reading a file from disk and converting it, side by side in one loop, so the ratio compares
 // like with like; reports both figures, the ratio and its target.
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 namespace quillmap {
+
+// The file service the benchmarks read and write through, on a session of no v-Drive; made once, so
+// that no benchmark loop times its making.
+inline const TFileService& BenchFiles()
+{
+    static TSession session;
+    static const TFileService files(session);
+    return files;
+}
 
 template <typename TParseAndBuild>
 void MeasureRatioToLoadFile(benchmark::State& state, const QString& path, TParseAndBuild parseAndBuild,
@@ -21,7 +31,7 @@ void MeasureRatioToLoadFile(benchmark::State& state, const QString& path, TParse
     Clock::duration parseBuild{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        TFileService::LoadFile(path, lines);
+        BenchFiles().LoadFile(path, lines);
         const Clock::time_point loadedAt = Clock::now();
         parseAndBuild(lines);
         const Clock::time_point end = Clock::now();

@@ -28,12 +28,13 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
     using Clock = std::chrono::steady_clock;
     // The program's look, as the window has it at start.
     ApplyDarkLook(*qApp);
-    DemoMode = true;
+    TSession session;
+    session.DemoMode = true;
     SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
     double first = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TFormMain>();
+        auto form = std::make_unique<TFormMain>(session);
         form->show();
         QCoreApplication::processEvents();
         prepare(*form);

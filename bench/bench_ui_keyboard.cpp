@@ -2,7 +2,6 @@
 // The keyboard picture of the Layout tab: RedrawKeyboard of the 95 key boxes with one paint of the
 // keyboard area (target under 2 ms). The start-up to first paint is in bench_ui_startup.cpp.
 #include "bench_ui_window.h"
-#include "session/u_const.h"
 #include "ui/common/u_keyboard_picture.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"

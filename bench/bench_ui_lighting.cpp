@@ -3,7 +3,6 @@
 // processor share of each animated effect's preview at speed 9 (target under 5 % of one core).
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
-#include "session/u_const.h"
 #include "ui/common/u_keyboard_picture.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/lighting/u_effect_editor.h"

@@ -4,6 +4,7 @@
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_macro_text_box.h"
@@ -40,7 +41,8 @@ public:
 
 struct TBench {
     TBaseKeyService Service;
-    TFileService Files;
+    TSession Session;
+    TFileService Files{Session};
     TBenchHost Host;
     QWidget Window;
     TMacroEditor* Editor = nullptr;

@@ -3,7 +3,7 @@
 
 // What the widget benchmarks share: a 1920 by 1080 offscreen screen, where the main window keeps
 // its design size, and one main window in demo mode.
-#include "session/u_const.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
 
@@ -14,6 +14,14 @@
 #include <memory>
 
 namespace quillmap::bench {
+
+// The benchmarks' session: demo mode, nothing read from a drive.
+inline TSession& DemoSession()
+{
+    static TSession session;
+    session.DemoMode = true;
+    return session;
+}
 
 inline std::unique_ptr<TFormMain>& MainFormRef()
 {
@@ -26,9 +34,8 @@ inline TFormMain& DemoForm(int tab)
 {
     std::unique_ptr<TFormMain>& form = MainFormRef();
     if (!form) {
-        DemoMode = true;
         SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
-        form = std::make_unique<TFormMain>();
+        form = std::make_unique<TFormMain>(DemoSession());
         form->show();
         if (tab != 0)
             form->SwitchTab(tab);

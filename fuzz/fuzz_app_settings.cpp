@@ -75,17 +75,18 @@ bool WriterAndReaderAgree(const QByteArray& bytes)
 // Reads the file, saves it and gives the bytes that are then in the file.
 QByteArray ReadAndSave()
 {
-    const bool agree = WriterAndReaderAgree(fuzz::FileBytes(TFileService::AppSettingsPath()));
-    TFileService reader;
+    const bool agree =
+        WriterAndReaderAgree(fuzz::FileBytes(TFileService(fuzz::ScratchSession()).AppSettingsPath()));
+    TFileService reader(fuzz::ScratchSession());
     if (!reader.LoadAppSettings().isEmpty())
         fuzz::Fail("the preferences file that is there does not read");
     if (reader.SaveAppSettings().isEmpty() && agree) {
-        TFileService again;
+        TFileService again(fuzz::ScratchSession());
         again.LoadAppSettings();
         if (!(TPreferences(again) == TPreferences(reader)))
             fuzz::Fail("a saved preference reads back otherwise");
     }
-    return fuzz::FileBytes(TFileService::AppSettingsPath());
+    return fuzz::FileBytes(TFileService(fuzz::ScratchSession()).AppSettingsPath());
 }
 
 } // namespace
@@ -93,7 +94,7 @@ QByteArray ReadAndSave()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::UseScratchVDrive();
-    fuzz::PutFile(TFileService::AppSettingsPath(),
+    fuzz::PutFile(TFileService(fuzz::ScratchSession()).AppSettingsPath(),
                   QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     ReadAndSave();
     const QByteArray w2 = ReadAndSave();

@@ -14,12 +14,12 @@ namespace {
 // Reads the file, saves the chosen entries and gives the bytes that are then in the file.
 QByteArray ReadAndSave(unsigned entries)
 {
-    TFileService reader;
+    TFileService reader(fuzz::ScratchSession());
     if (!reader.LoadStateSettings().isEmpty())
         fuzz::Fail("the settings file that is there does not read");
     const TStateSettings saved = reader.State;
     if (reader.SaveStateSettings(entries).isEmpty()) {
-        TFileService again;
+        TFileService again(fuzz::ScratchSession());
         again.LoadStateSettings();
         const TStateSettings& read = again.State;
         if (((entries & TFileService::StateProfile) && read.Profile != saved.Profile) ||
@@ -30,7 +30,7 @@ QByteArray ReadAndSave(unsigned entries)
             ((entries & TFileService::StateGameMode) && read.GameMode != saved.GameMode))
             fuzz::Fail("a saved setting reads back otherwise");
     }
-    return fuzz::FileBytes(TFileService::StateSettingsPath());
+    return fuzz::FileBytes(TFileService(fuzz::ScratchSession()).StateSettingsPath());
 }
 
 } // namespace
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::UseScratchVDrive();
     // The input's length picks which entries the saves write (the settings window writes some only).
     const unsigned entries = size % (TFileService::StateAll + 1);
-    fuzz::PutFile(TFileService::StateSettingsPath(),
+    fuzz::PutFile(TFileService(fuzz::ScratchSession()).StateSettingsPath(),
                   QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     ReadAndSave(entries);
     const QByteArray w2 = ReadAndSave(entries);

@@ -29,12 +29,12 @@ void CheckAgainstItself(const TVersionInfo& firmware)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::UseScratchVDrive();
-    fuzz::PutFile(TFileService::VersionPath(),
+    fuzz::PutFile(TFileService(fuzz::ScratchSession()).VersionPath(),
                   QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    TFileService first;
+    TFileService first(fuzz::ScratchSession());
     if (!first.LoadVersion().isEmpty())
         fuzz::Fail("the version file that is there does not read");
-    TFileService second;
+    TFileService second(fuzz::ScratchSession());
     second.LoadVersion();
     if (!SameVersion(first.KbdFirmware, second.KbdFirmware) ||
         !SameVersion(first.LedFirmware, second.LedFirmware) || first.ModelName != second.ModelName)

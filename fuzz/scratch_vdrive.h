@@ -5,8 +5,7 @@
 // save cost little). There is no v-Drive root, so no history and no error report is ever written, and
 // error messages are dropped: the harness judges the results, not the words.
 #include "harness_check.h"
-#include "session/u_const.h"
-#include "session/u_messages.h"
+#include "session/u_session.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,8 +17,16 @@
 
 namespace quillmap::fuzz {
 
+// The session the harnesses read and write through.
+inline TSession& ScratchSession()
+{
+    static TSession session;
+    return session;
+}
+
 inline void UseScratchVDrive()
 {
+    TSession& session = ScratchSession();
     static const std::unique_ptr<QTemporaryDir> scratch = [] {
         const QString base =
             QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
@@ -27,13 +34,13 @@ inline void UseScratchVDrive()
         if (!dir->isValid() || !QDir(dir->path()).mkpath(QStringLiteral("settings")) ||
             !QDir(dir->path()).mkpath(QStringLiteral("firmware")))
             Fail("no scratch folder");
-        SetErrorMessageHandler([](const QString&, const QString&) {});
         return dir;
     }();
-    VDriveRoot.clear();
-    DemoMode = false;
-    SettingsFolder = scratch->path() + QStringLiteral("/settings/");
-    FirmwareFolder = scratch->path() + QStringLiteral("/firmware/");
+    session.ErrorMessageHandler = [](const QString&, const QString&) {};
+    session.VDriveRoot.clear();
+    session.DemoMode = false;
+    session.SettingsFolder = scratch->path() + QStringLiteral("/settings/");
+    session.FirmwareFolder = scratch->path() + QStringLiteral("/firmware/");
 }
 
 // Puts bytes into path as they are; the harness cannot go on without them.

@@ -2,9 +2,8 @@
 // quillmap: the desktop configuration program of the keyboard.
 #include "platform/u_volumes.h"
 #include "render/u_sheet_fonts.h"
-#include "session/u_const.h"
 #include "session/u_diagnostics.h"
-#include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_dark_look.h"
 #include "ui/common/u_user_dialog.h"
@@ -112,17 +111,21 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     using namespace quillmap;
-    SetVolumeSource(std::make_shared<TSystemVolumeSource>());
-    SetTraceHandler(
-        [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); });
-    SetErrorMessageHandler([](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
+    TSession session;
+    session.Volumes = std::make_shared<TSystemVolumeSource>();
+    session.TraceHandler = [](const QString& title, const QString& text) {
+        QMessageBox::information(nullptr, title, text);
+    };
+    session.ErrorMessageHandler = [](const QString& title, const QString& text) {
+        ShowUserDialog(title, text, 1);
+    };
 
-    InitialiseSession(QCoreApplication::applicationDirPath(), parser.value(options.VDrive));
-    StartProgram(QCoreApplication::arguments());
+    InitialiseSession(session, QCoreApplication::applicationDirPath(), parser.value(options.VDrive));
+    StartProgram(session, QCoreApplication::arguments());
     if (parser.isSet(options.Demo))
-        DemoMode = true;
+        session.DemoMode = true;
 
-    TFormMain form;
+    TFormMain form(session);
     if (form.StartupFailed)
         return 0;
     form.show();

@@ -27,14 +27,15 @@ QString ExistingProblem(const QString& path, bool force)
     return QString();
 }
 
-QString Write(const QString& path, bool force, const std::function<QByteArray()>& make)
+QString Write(const QString& path, bool force, const QString& vdriveRoot,
+              const std::function<QByteArray()>& make)
 {
     if (const QString problem = ExistingProblem(path, force); !problem.isEmpty())
         return problem;
     const QByteArray bytes = make();
     if (bytes.isEmpty())
         return QStringLiteral("the sheet could not be drawn");
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(vdriveRoot, path, bytes);
 }
 
 } // namespace
@@ -159,30 +160,34 @@ QByteArray SheetPngBytes(TSheetRenderer& renderer, const QPageSize& pageSize, in
     return bytes;
 }
 
-QString WriteSheetPdf(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize)
+QString WriteSheetPdf(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot)
 {
-    return Write(path, force, [&] { return SheetPdfBytes(renderer, pageSize); });
+    return Write(path, force, vdriveRoot, [&] { return SheetPdfBytes(renderer, pageSize); });
 }
 
-QString WriteSheetSvg(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize)
+QString WriteSheetSvg(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot)
 {
-    return Write(path, force, [&] { return SheetSvgBytes(renderer, pageSize); });
+    return Write(path, force, vdriveRoot, [&] { return SheetSvgBytes(renderer, pageSize); });
 }
 
-QString WriteSheetPng(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize)
+QString WriteSheetPng(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot)
 {
-    return Write(path, force, [&] { return SheetPngBytes(renderer, pageSize); });
+    return Write(path, force, vdriveRoot, [&] { return SheetPngBytes(renderer, pageSize); });
 }
 
-QString WriteSheet(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize)
+QString WriteSheet(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                   const QString& vdriveRoot)
 {
     switch (SheetFormatOf(path)) {
     case TSheetFormat::Pdf:
-        return WriteSheetPdf(path, renderer, force, pageSize);
+        return WriteSheetPdf(path, renderer, force, pageSize, vdriveRoot);
     case TSheetFormat::Svg:
-        return WriteSheetSvg(path, renderer, force, pageSize);
+        return WriteSheetSvg(path, renderer, force, pageSize, vdriveRoot);
     case TSheetFormat::Png:
-        return WriteSheetPng(path, renderer, force, pageSize);
+        return WriteSheetPng(path, renderer, force, pageSize, vdriveRoot);
     case TSheetFormat::None:
         break;
     }

@@ -32,12 +32,17 @@ QByteArray SheetPngBytes(TSheetRenderer& renderer, const QPageSize& pageSize, in
 // The one-page sheet as a picture of that resolution.
 QImage SheetImage(TSheetRenderer& renderer, const QPageSize& pageSize, qreal dpi);
 
-// Write the sheet to path through the program's safe write; an existing path is replaced only with
-// force. Each returns the reason it could not, empty on success.
-QString WriteSheetPdf(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize);
-QString WriteSheetSvg(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize);
-QString WriteSheetPng(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize);
+// Write the sheet to path through the program's safe write, which refuses links on the way below
+// vdriveRoot (empty for none); an existing path is replaced only with force. Each returns the reason
+// it could not, empty on success.
+QString WriteSheetPdf(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot);
+QString WriteSheetSvg(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot);
+QString WriteSheetPng(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                      const QString& vdriveRoot);
 // The kind the path's extension names.
-QString WriteSheet(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize);
+QString WriteSheet(const QString& path, TSheetRenderer& renderer, bool force, const QPageSize& pageSize,
+                   const QString& vdriveRoot);
 
 } // namespace quillmap

@@ -3,22 +3,9 @@
 
 namespace quillmap {
 
-namespace {
-std::function<QDateTime()>& Clock()
-{
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-} // namespace
-
 QDateTime CurrentLocalTime()
 {
-    return Clock() ? Clock()() : QDateTime::currentDateTime();
-}
-
-void SetClock(std::function<QDateTime()> clock)
-{
-    Clock() = std::move(clock);
+    return QDateTime::currentDateTime();
 }
 
 } // namespace quillmap

@@ -3,12 +3,9 @@
 
 #include <QDateTime>
 
-#include <functional>
-
 namespace quillmap {
 
-// The local time, replaceable so that tests get fixed report names and time stamps.
+// The system's local time; a session's clock (TSession::CurrentLocalTime) stands in for it in tests.
 QDateTime CurrentLocalTime();
-void SetClock(std::function<QDateTime()> clock);
 
 } // namespace quillmap

@@ -6,20 +6,6 @@
 
 namespace quillmap {
 
-int KeyboardModel = 0;
-QString AppName;
-QString AppFolder;
-QString VDriveRoot;
-QString LayoutsFolder;
-QString LightingFolder;
-QString SettingsFolder;
-QString FirmwareFolder;
-bool DebugMode = false;
-bool FirmwareDebugMode = false;
-bool DevMode = false;
-bool DrivesScanned = false;
-bool DemoMode = false;
-
 int IntOrDefault(QStringView text, int defaultValue)
 {
     qsizetype i = 0;

@@ -23,21 +23,6 @@ inline constexpr int ImportSizeLimit = 50 * 1024;
 inline constexpr char VDriveLabel[] = "MW VAXE RGB";
 inline constexpr char DefaultKeyboardLayoutId[] = "00000409";
 
-// Process-wide state of the running program, set before the main window exists.
-extern int KeyboardModel;
-extern QString AppName;
-extern QString AppFolder;
-extern QString VDriveRoot;
-extern QString LayoutsFolder;
-extern QString LightingFolder;
-extern QString SettingsFolder;
-extern QString FirmwareFolder;
-extern bool DebugMode;
-extern bool FirmwareDebugMode;
-extern bool DevMode;
-extern bool DrivesScanned;
-extern bool DemoMode;
-
 // The span of one braced macro item in the macro editor's text, in UTF-16 code units.
 struct TKeyPos {
     int StartPos = 0;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_diagnostics.h"
 
-#include "session/u_const.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +69,7 @@ QString WriteDiagnosticsFile(const TFileService& service, const QString& folder,
     // The checks above keep the name a plain file name; this keeps it so whatever they miss.
     if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath()))
         return QStringLiteral("the serial number does not name a file in the desktop folder");
-    return TFileService::SaveFile(path, service.BuildDiagnostics(), true);
+    return service.SaveFile(path, service.BuildDiagnostics(), true);
 }
 
 QString DiagnosticsSavedMessage(const QString& folder, const QString& serial)
@@ -80,13 +80,13 @@ QString DiagnosticsSavedMessage(const QString& folder, const QString& serial)
            QDir::toNativeSeparators(QDir(folder).absoluteFilePath(serial + QStringLiteral(".txt")));
 }
 
-void StartProgram(const QStringList& arguments)
+void StartProgram(TSession& session, const QStringList& arguments)
 {
     // The name first, so the trace's message box carries it as its title.
-    AppName = QStringLiteral("Quillmap App");
-    KeyboardModel = 4;
-    TraceMessage(QStringLiteral("App Start"));
-    if (DevMode)
+    session.AppName = QStringLiteral("Quillmap App");
+    session.KeyboardModel = 4;
+    TraceMessage(session, QStringLiteral("App Start"));
+    if (session.DevMode)
         StartHeapTrace(QStringLiteral("trace.log"), arguments);
 }
 

@@ -7,6 +7,7 @@
 namespace quillmap {
 
 class TFileService;
+class TSession;
 
 inline constexpr char DiagnosticsErrorPrefix[] = "Error creating diagnostics file: ";
 inline constexpr char DiagnosticsSavedText[] = "Diagnostics file saved to Desktop!";
@@ -28,8 +29,8 @@ QString DiagnosticsSavedMessage(const QString& folder, const QString& serial);
 // error stream and writes the line there. Returns false in that case.
 bool StartHeapTrace(const QString& path, const QStringList& arguments);
 
-// The program's first steps once the session knows its v-Drive: the program's name and keyboard
-// model, the "App Start" trace in debug mode, and in developer mode the heap trace into "trace.log".
-void StartProgram(const QStringList& arguments);
+// The program's first steps once the session knows its v-Drive: the session's program name and
+// keyboard model, the "App Start" trace in debug mode, and in developer mode the heap trace into "trace.log".
+void StartProgram(TSession& session, const QStringList& arguments);
 
 } // namespace quillmap

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_error_log.h"
 
-#include "session/u_clock.h"
 #include "session/u_const.h"
 #include "session/u_file_io.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,19 +35,14 @@ QString WithoutTrailingSeparators(QString dir)
     return dir;
 }
 
-int& ReportsOffCount()
-{
-    static int count = 0;
-    return count;
-}
-
 // Writes the report under a name no other report has, through the safe write: a full disk leaves no
 // empty report behind, and a link in the report's place is never followed.
-QString WriteNewReport(const QString& dir, const QDateTime& time, const QByteArray& bytes)
+QString WriteNewReport(const QString& vdriveRoot, const QString& dir, const QDateTime& time,
+                       const QByteArray& bytes)
 {
     for (int clash = 0; clash <= MaxNameClashes; ++clash) {
         const QString path = dir + u'/' + ErrorReportName(time, clash);
-        const QString problem = WriteNewFileAtomically(path, bytes);
+        const QString problem = WriteNewFileAtomically(vdriveRoot, path, bytes);
         if (problem.isEmpty())
             return path;
         if (problem != QLatin1String(AlreadyExistsText))
@@ -59,17 +54,17 @@ QString WriteNewReport(const QString& dir, const QDateTime& time, const QByteArr
 // The reports' folder, made when missing; empty when there is none to write into. A report needs an
 // existing v-Drive: a root that has gone (the stick was pulled) is never made again, and only the last
 // folder is ever created.
-QString ReportFolder(const QString& folder)
+QString ReportFolder(const QString& vdriveRoot, const QString& folder)
 {
     QString dir;
     if (!folder.isEmpty()) {
         dir = WithoutTrailingSeparators(folder);
     } else {
-        if (VDriveRoot.isEmpty() || !QFileInfo(VDriveRoot).isDir())
+        if (vdriveRoot.isEmpty() || !QFileInfo(vdriveRoot).isDir())
             return QString();
-        dir = WithoutTrailingSeparators(VDriveRoot + QStringLiteral("Logs"));
+        dir = WithoutTrailingSeparators(vdriveRoot + QStringLiteral("Logs"));
     }
-    return MakeFolder(dir).isEmpty() ? dir : QString();
+    return MakeFolder(vdriveRoot, dir).isEmpty() ? dir : QString();
 }
 
 } // namespace
@@ -95,32 +90,34 @@ QString ErrorReportName(const QDateTime& time, int clash)
     return name + QStringLiteral(".txt");
 }
 
-QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder)
+QString WriteErrorLog(const TSession& session, const TErrorInfo& error, bool silent, const QString& message,
+                      const QString& folder)
 {
-    const QString dir = ReportsOffCount() > 0 ? QString() : ReportFolder(folder);
+    const QString dir = session.ErrorReportsOff > 0 ? QString() : ReportFolder(session.VDriveRoot, folder);
     QString path;
     if (!dir.isEmpty()) {
-        const QDateTime now = CurrentLocalTime();
+        const QDateTime now = session.CurrentLocalTime();
         QByteArray bytes;
         for (const QString& line : BuildErrorReport(error, message, now))
             bytes += line.toLatin1() + "\r\n";
-        path = WriteNewReport(dir, now, bytes);
+        path = WriteNewReport(session.VDriveRoot, dir, now, bytes);
     }
     if (!silent)
-        ShowErrorMessage(message.isEmpty() ? error.Message : message);
+        ShowErrorMessage(session, message.isEmpty() ? error.Message : message);
     if (!dir.isEmpty())
         PruneErrorLogs(dir);
     return path;
 }
 
-TErrorReportsOff::TErrorReportsOff()
+TErrorReportsOff::TErrorReportsOff(TSession& session)
+    : FSession(session)
 {
-    ++ReportsOffCount();
+    ++FSession.ErrorReportsOff;
 }
 
 TErrorReportsOff::~TErrorReportsOff()
 {
-    --ReportsOffCount();
+    --FSession.ErrorReportsOff;
 }
 
 void PruneErrorLogs(const QString& folder)

@@ -8,6 +8,8 @@
 
 namespace quillmap {
 
+class TSession;
+
 // One report file found while pruning.
 struct TLogFile {
     QString FileName;
@@ -31,22 +33,27 @@ QStringList BuildErrorReport(const TErrorInfo& error, const QString& message, co
 // ".txt" from 1 on, so that a second report in the same millisecond gets a name of its own.
 QString ErrorReportName(const QDateTime& time, int clash = 0);
 
-// Writes one report into Folder (VDriveRoot + "Logs" when empty), tells the user unless Silent,
+// Writes one report into Folder (the session's VDriveRoot + "Logs" when empty), named by the
+// session's clock, tells the user through the session unless Silent,
 // then keeps the newest reports. A report that cannot be written whole is lost without notice;
 // without a v-Drive root that exists and without a folder nothing is written at all, so that no
 // "Logs" folder appears wherever the program happens to run and a removed v-Drive stays removed.
 // Only the report folder itself is ever created, and never in place of a link. Returns the
 // report's path, empty when none.
-QString WriteErrorLog(const TErrorInfo& error, bool silent, const QString& message, const QString& folder);
+QString WriteErrorLog(const TSession& session, const TErrorInfo& error, bool silent, const QString& message,
+                      const QString& folder);
 
-// While one lives, WriteErrorLog writes no report file (it still tells the user): for commands that
-// only print and must leave the v-Drive as it is.
+// While one lives, WriteErrorLog writes no report file for that session (it still tells the user):
+// for commands that only print and must leave the v-Drive as it is.
 class TErrorReportsOff {
 public:
-    TErrorReportsOff();
+    explicit TErrorReportsOff(TSession& session);
     ~TErrorReportsOff();
     TErrorReportsOff(const TErrorReportsOff&) = delete;
     TErrorReportsOff& operator=(const TErrorReportsOff&) = delete;
+
+private:
+    TSession& FSession;
 };
 
 // Keeps the ErrorLogKeep newest ".txt" files of Folder; of files with equal times the one first

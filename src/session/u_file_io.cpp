@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_file_io.h"
 
-#include "session/u_const.h"
 #include "session/u_file_io_internal.h"
 
 #include <QDir>
@@ -125,10 +124,10 @@ QString CleanAbsolute(const QString& path)
 // Opens folder to write into it. Below the v-Drive's root every folder is opened without following a
 // link, so that no write of ours lands outside the v-Drive; the root itself may be a link, since the
 // user chose it. Nothing is created.
-int OpenWriteFolder(const QString& folder, QString& problem)
+int OpenWriteFolder(const QString& vdriveRoot, const QString& folder, QString& problem)
 {
     const QString target = CleanAbsolute(folder);
-    const QString root = VDriveRoot.isEmpty() ? QString() : CleanAbsolute(VDriveRoot);
+    const QString root = vdriveRoot.isEmpty() ? QString() : CleanAbsolute(vdriveRoot);
     const QString prefix = root.endsWith(u'/') ? root : root + u'/';
     const bool inside = !root.isEmpty() && (target == root || target.startsWith(prefix));
     TDescriptor current(
@@ -256,14 +255,14 @@ int RenameInto(int folder, const QByteArray& temporary, const QByteArray& target
     return ::renameat(folder, temporary.constData(), folder, target.constData());
 }
 
-QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
+QString WriteFile(const QString& vdriveRoot, const QString& path, const QByteArray& bytes, TWriteMode mode)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (name.isEmpty())
         return QStringLiteral("is a folder");
     QString problem;
-    const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
+    const TDescriptor folder(OpenWriteFolder(vdriveRoot, info.absolutePath(), problem));
     if (folder.Get() < 0)
         return problem;
     return WriteFileIn(folder.Get(), name, bytes, mode);
@@ -271,7 +270,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
 
 #else
 
-QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
+QString WriteFile(const QString& vdriveRoot, const QString& path, const QByteArray& bytes, TWriteMode mode)
 {
     const QFileInfo info(path);
     if (info.isSymLink())
@@ -281,7 +280,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes, TWriteMode mode)
     if (info.exists() && !info.isFile())
         return info.fileName() +
                QStringLiteral(" is not a plain file; the program only replaces plain files");
-    RemoveLeftoverTemporaries(path);
+    RemoveLeftoverTemporaries(vdriveRoot, path);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -483,12 +482,12 @@ QString ReadRegularFile(const QString& path, QByteArray& bytes)
 #endif
 }
 
-void RemoveLeftoverTemporaries(const QString& path)
+void RemoveLeftoverTemporaries(const QString& vdriveRoot, const QString& path)
 {
     const QFileInfo target(path);
 #ifdef Q_OS_UNIX
     QString problem;
-    const TDescriptor folder(OpenWriteFolder(target.absolutePath(), problem));
+    const TDescriptor folder(OpenWriteFolder(vdriveRoot, target.absolutePath(), problem));
     const QString name = target.fileName();
     if (folder.Get() >= 0)
         RemoveLeftoversIn(folder.Get(), [&name](const QString& owner) {
@@ -504,7 +503,7 @@ void RemoveLeftoverTemporaries(const QString& path)
 #endif
 }
 
-QString WriteTargetProblem(const QString& path)
+QString WriteTargetProblem(const QString& vdriveRoot, const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
@@ -512,7 +511,7 @@ QString WriteTargetProblem(const QString& path)
         return QStringLiteral("is a folder");
 #ifdef Q_OS_UNIX
     QString problem;
-    const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
+    const TDescriptor folder(OpenWriteFolder(vdriveRoot, info.absolutePath(), problem));
     if (folder.Get() < 0)
         return problem;
     return TargetProblem(folder.Get(), name, TWriteMode::Replace);
@@ -525,14 +524,14 @@ QString WriteTargetProblem(const QString& path)
 #endif
 }
 
-QString ReadReplacedFile(const QString& path, QByteArray& bytes)
+QString ReadReplacedFile(const QString& vdriveRoot, const QString& path, QByteArray& bytes)
 {
     bytes.clear();
     const QFileInfo info(path);
     const QString name = info.fileName();
 #ifdef Q_OS_UNIX
     QString problem;
-    const TDescriptor folder(OpenWriteFolder(info.absolutePath(), problem));
+    const TDescriptor folder(OpenWriteFolder(vdriveRoot, info.absolutePath(), problem));
     if (folder.Get() < 0)
         return problem;
     const TDescriptor file(::openat(folder.Get(), QFile::encodeName(name).constData(),
@@ -550,24 +549,24 @@ QString ReadReplacedFile(const QString& path, QByteArray& bytes)
 #endif
 }
 
-QString WriteFolderProblem(const QString& folder)
+QString WriteFolderProblem(const QString& vdriveRoot, const QString& folder)
 {
 #ifdef Q_OS_UNIX
     QString problem;
-    const TDescriptor opened(OpenWriteFolder(folder, problem));
+    const TDescriptor opened(OpenWriteFolder(vdriveRoot, folder, problem));
     return problem;
 #else
     return QFileInfo(folder).isDir() ? QString() : QStringLiteral("No such folder");
 #endif
 }
 
-QString MakeFolder(const QString& path)
+QString MakeFolder(const QString& vdriveRoot, const QString& path)
 {
     const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const QString name = info.fileName();
 #ifdef Q_OS_UNIX
     QString problem;
-    const TDescriptor parent(OpenWriteFolder(info.absolutePath(), problem));
+    const TDescriptor parent(OpenWriteFolder(vdriveRoot, info.absolutePath(), problem));
     if (parent.Get() < 0)
         return problem;
     const QByteArray encoded = QFile::encodeName(name);
@@ -629,14 +628,14 @@ void SetWriteFunction(TWriteFunction function)
     WriteOverride() = std::move(function);
 }
 
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
+QString WriteFileAtomically(const QString& vdriveRoot, const QString& path, const QByteArray& bytes)
 {
-    return WriteFile(path, bytes, TWriteMode::Replace);
+    return WriteFile(vdriveRoot, path, bytes, TWriteMode::Replace);
 }
 
-QString WriteNewFileAtomically(const QString& path, const QByteArray& bytes)
+QString WriteNewFileAtomically(const QString& vdriveRoot, const QString& path, const QByteArray& bytes)
 {
-    return WriteFile(path, bytes, TWriteMode::CreateNew);
+    return WriteFile(vdriveRoot, path, bytes, TWriteMode::CreateNew);
 }
 
 } // namespace quillmap

@@ -41,21 +41,22 @@ QString ReadRegularFile(const QString& path, QByteArray& bytes);
 // Replaces path with bytes so that only the whole old or the whole new file can remain: every byte is
 // written and synced before the rename, the file's permission bits are kept, and the folder is synced
 // after it. Only a plain file is ever replaced: a link, a device, a pipe or a folder at path is refused,
-// as is a folder below the v-Drive's root that is a link. Returns the reason on failure, empty on success.
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// as is a folder below vdriveRoot (the v-Drive's root; empty for none) that is a link. Returns the
+// reason on failure, empty on success.
+QString WriteFileAtomically(const QString& vdriveRoot, const QString& path, const QByteArray& bytes);
 
 // The same for a file that must not exist yet: AlreadyExistsText when the name is taken.
-QString WriteNewFileAtomically(const QString& path, const QByteArray& bytes);
+QString WriteNewFileAtomically(const QString& vdriveRoot, const QString& path, const QByteArray& bytes);
 
 // Why WriteFileAtomically would refuse path before writing anything (its folder missing or a link,
 // a link, a folder, a device or a pipe at path), in the same words; empty when the save may start.
-QString WriteTargetProblem(const QString& path);
+QString WriteTargetProblem(const QString& vdriveRoot, const QString& path);
 
 // Reads the file a save of path is about to replace, under the save's own rules: no link followed at
-// path or on the folders below the v-Drive's root, only a plain file of at most MaxFileSize bytes,
+// path or on the folders below vdriveRoot, only a plain file of at most MaxFileSize bytes,
 // never blocking. "not found" when there is nothing at path, "is a link" for a link, otherwise the
 // words of ReadRegularFile.
-QString ReadReplacedFile(const QString& path, QByteArray& bytes);
+QString ReadReplacedFile(const QString& vdriveRoot, const QString& path, QByteArray& bytes);
 
 // Adds bytes to the end of path, creating it, only while it is a plain file: a link, a device or a
 // pipe at path is refused, never followed or opened for long. For logs that grow, not for the
@@ -63,17 +64,17 @@ QString ReadReplacedFile(const QString& path, QByteArray& bytes);
 QString AppendToPlainFile(const QString& path, const QByteArray& bytes);
 
 // Creates the one folder path (its parent must exist) unless it is there; refuses a link in its place
-// and, below the v-Drive's root, links on the way to it. Returns the reason on failure, empty on success.
-QString MakeFolder(const QString& path);
+// and, below vdriveRoot, links on the way to it. Returns the reason on failure, empty on success.
+QString MakeFolder(const QString& vdriveRoot, const QString& path);
 
-// Why no file may be written into folder: it is missing, not a folder, or a link below the v-Drive's
-// root; empty when files may be written there.
-QString WriteFolderProblem(const QString& folder);
+// Why no file may be written into folder: it is missing, not a folder, or a link below vdriveRoot;
+// empty when files may be written there.
+QString WriteFolderProblem(const QString& vdriveRoot, const QString& folder);
 
 // Temporary files that an interrupted save of path left beside it, and those of the other files the
 // program keeps in that folder, are removed: only names carrying TemporaryMarker, and never one that a
 // save of this or another process is still writing.
-void RemoveLeftoverTemporaries(const QString& path);
+void RemoveLeftoverTemporaries(const QString& vdriveRoot, const QString& path);
 
 // A folder below a root the user chose, reached without following a link on the way (the root itself
 // may be one), so that nothing is created, listed, read or removed outside the v-Drive through a link,

@@ -228,7 +228,7 @@ bool TSafeFolder::Remove(const QString& name) const
 
 QString TSafeFolder::WriteNew(const QString& name, const QByteArray& bytes) const
 {
-    return IsOpen() ? WriteNewFileAtomically(FPath + u'/' + name, bytes) : FProblem;
+    return IsOpen() ? WriteNewFileAtomically(FPath, FPath + u'/' + name, bytes) : FProblem;
 }
 
 void TSafeFolder::RemoveLeftovers() const

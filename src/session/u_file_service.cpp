@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_file_service.h"
 
-#include "session/u_clock.h"
 #include "session/u_error_log.h"
 #include "session/u_file_io.h"
 #include "session/u_history.h"
+#include "session/u_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace quillmap {
 
@@ -35,38 +34,9 @@ QByteArray JoinLines(const QStringList& lines)
     return bytes;
 }
 
-QString ReportFileError(const QString& text, const QString& systemMessage)
-{
-    WriteErrorLog({QStringLiteral("EInOutError"), systemMessage}, false, text, QString());
-    return text;
-}
-
-// The profile files that could not be read when they were opened, by their cleaned absolute path.
-QSet<QString>& UnreadFiles()
-{
-    static QSet<QString> files;
-    return files;
-}
-
 QString UnreadKey(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// A settings file whose lines end in CR alone reads as one line: a save would reset the settings it
-// holds and drop its lines, so such a file is kept byte for byte and the save refused.
-QString LoadSettingsForSave(const QString& path, QStringList& lines)
-{
-    const QString error = TFileService::LoadFile(path, lines);
-    if (!error.isEmpty())
-        return error;
-    for (const QString& line : lines) {
-        if (line.contains(u'\r'))
-            return QStringLiteral("Error saving file: ") + path +
-                   QStringLiteral(", its lines end in CR alone, which the program cannot split into "
-                                  "lines; the file was left as it is");
-    }
-    return QString();
 }
 
 // Replaces the first line FindSettingLine finds for key, or puts the new line where the caller says.
@@ -95,7 +65,8 @@ int FindColourLine(const QString& key, const QStringList& lines)
 
 } // namespace
 
-TFileService::TFileService()
+TFileService::TFileService(TSession& session)
+    : FSession(session)
 {
     CustomColours.fill(NoColour);
     AppVersion.Text = ProgramVersion();
@@ -110,7 +81,44 @@ bool TFileService::FileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-QString TFileService::LoadFile(const QString& path, QStringList& lines)
+QString TFileService::ReportFileError(const QString& text, const QString& systemMessage) const
+{
+    WriteErrorLog(FSession, {QStringLiteral("EInOutError"), systemMessage}, false, text, QString());
+    return text;
+}
+
+// A settings file whose lines end in CR alone reads as one line: a save would reset the settings it
+// holds and drop its lines, so such a file is kept byte for byte and the save refused.
+QString TFileService::LoadSettingsForSave(const QString& path, QStringList& lines) const
+{
+    const QString error = LoadFile(path, lines);
+    if (!error.isEmpty())
+        return error;
+    for (const QString& line : lines) {
+        if (line.contains(u'\r'))
+            return QStringLiteral("Error saving file: ") + path +
+                   QStringLiteral(", its lines end in CR alone, which the program cannot split into "
+                                  "lines; the file was left as it is");
+    }
+    return QString();
+}
+
+QString TFileService::StateSettingsPath() const
+{
+    return FSession.SettingsFolder + QStringLiteral("kbd_settings.txt");
+}
+
+QString TFileService::AppSettingsPath() const
+{
+    return FSession.SettingsFolder + QStringLiteral("app_settings.txt");
+}
+
+QString TFileService::VersionPath() const
+{
+    return FSession.FirmwareFolder + QStringLiteral("version.txt");
+}
+
+QString TFileService::LoadFile(const QString& path, QStringList& lines) const
 {
     if (!FileExists(path))
         return path + QStringLiteral(" not found");
@@ -144,42 +152,42 @@ QStringList TFileService::SplitLines(const QByteArray& bytes)
     return lines;
 }
 
-QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing)
+QString TFileService::SaveFile(const QString& path, const QStringList& lines, bool createIfMissing) const
 {
     if (!createIfMissing && !FileExists(path))
         return path + QStringLiteral(" not found");
     const QByteArray bytes = JoinLines(lines);
-    KeepVersionBeforeSave(path, bytes); // never stops the save
-    const QString problem = WriteFileAtomically(path, bytes);
+    KeepVersionBeforeSave(FSession, path, bytes); // never stops the save
+    const QString problem = WriteFileAtomically(FSession.VDriveRoot, path, bytes);
     if (problem.isEmpty()) {
-        UnreadFiles().remove(UnreadKey(path));
+        FSession.UnreadFiles.remove(UnreadKey(path));
         return QString();
     }
     return ReportFileError(QStringLiteral("Error saving file: ") + path + QStringLiteral(", ") + problem,
                            problem);
 }
 
-QString TFileService::LoadProfileFile(const QString& path, QStringList& lines)
+QString TFileService::LoadProfileFile(const QString& path, QStringList& lines) const
 {
     const QString error = LoadFile(path, lines);
     if (error.isEmpty() || !FileExists(path))
-        UnreadFiles().remove(UnreadKey(path));
+        FSession.UnreadFiles.remove(UnreadKey(path));
     else
-        UnreadFiles().insert(UnreadKey(path));
+        FSession.UnreadFiles.insert(UnreadKey(path));
     return error;
 }
 
-bool TFileService::WasUnread(const QString& path)
+bool TFileService::WasUnread(const QString& path) const
 {
-    return UnreadFiles().contains(UnreadKey(path));
+    return FSession.UnreadFiles.contains(UnreadKey(path));
 }
 
 // The keyboard settings file's lines; the keyboard's own error text when it is missing.
-static QString LoadStateLines(const QString& path, QStringList& lines, bool forSave = false)
+QString TFileService::LoadStateLines(const QString& path, QStringList& lines, bool forSave) const
 {
-    if (!TFileService::FileExists(path))
+    if (!FileExists(path))
         return QStringLiteral("State.txt configuration file not found");
-    return forSave ? LoadSettingsForSave(path, lines) : TFileService::LoadFile(path, lines);
+    return forSave ? LoadSettingsForSave(path, lines) : LoadFile(path, lines);
 }
 
 QString TFileService::LoadStateSettings()
@@ -309,7 +317,7 @@ QString TFileService::LoadAppSettings()
 QString TFileService::SaveAppSettings()
 {
     // Demo mode writes nothing: custom colours and "Hide this notification?" choices live in memory only.
-    if (DemoMode)
+    if (FSession.DemoMode)
         return QString();
     const QString path = AppSettingsPath();
     QStringList lines;
@@ -414,7 +422,7 @@ QStringList TFileService::BuildDiagnostics() const
 {
     QStringList result;
     result << QStringLiteral("Diagnostic file, ") +
-                  CurrentLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                  FSession.CurrentLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
            << QString();
     QList<QPair<QString, QString>> sections = {
         {QStringLiteral("version.txt"), VersionPath()},
@@ -423,11 +431,11 @@ QStringList TFileService::BuildDiagnostics() const
     };
     for (int n = 1; n <= 9; ++n) {
         const QString name = QStringLiteral("layout%1.txt").arg(n);
-        sections.append({name, LayoutsFolder + name});
+        sections.append({name, FSession.LayoutsFolder + name});
     }
     for (int n = 1; n <= 9; ++n) {
         const QString name = QStringLiteral("led%1.txt").arg(n);
-        sections.append({name, LightingFolder + name});
+        sections.append({name, FSession.LightingFolder + name});
     }
     for (const auto& [title, path] : sections) {
         result << title << QStringLiteral("--------------");

@@ -10,6 +10,8 @@
 
 namespace quillmap {
 
+class TSession;
+
 // A firmware or program version as read: its text and its three numbers.
 struct TVersionInfo {
     QString Text;
@@ -22,23 +24,28 @@ inline constexpr int CustomColourCount = 12;
 // line-based file access every other file goes through.
 class TFileService {
 public:
-    TFileService();
+    // The session gives the folders, the modes and where errors and history notices go.
+    explicit TFileService(TSession& session);
+
+    TSession& Session() const { return FSession; }
 
     static bool FileExists(const QString& path);
-    // Lines are taken byte for byte (Latin-1); an empty file gives one empty line.
-    static QString LoadFile(const QString& path, QStringList& lines);
+    // Lines are taken byte for byte (Latin-1); an empty file gives one empty line. A file that
+    // cannot be read writes an error report.
+    QString LoadFile(const QString& path, QStringList& lines) const;
     // The lines LoadFile gives for these bytes: LF or CR LF ends a line, a final line end adds no
     // empty line, and no bytes at all are one empty line.
     static QStringList SplitLines(const QByteArray& bytes);
     // Every line is written followed by CR LF, atomically: a failed write leaves the old file intact.
-    // A successful save forgets that the file could not be read.
-    static QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing);
+    // Links below the session's v-Drive root are refused, and the version replaced is kept in its
+    // history. A successful save forgets that the file could not be read.
+    QString SaveFile(const QString& path, const QStringList& lines, bool createIfMissing) const;
 
     // LoadFile for a file of the profile being opened: a file that is there but cannot be read (a read
     // error, over the size cap, not a regular file) is remembered, so that a save asks before it
     // replaces what the user never saw; one that reads is forgotten again.
-    static QString LoadProfileFile(const QString& path, QStringList& lines);
-    static bool WasUnread(const QString& path);
+    QString LoadProfileFile(const QString& path, QStringList& lines) const;
+    bool WasUnread(const QString& path) const;
 
     // The entries a save of the keyboard settings writes; the lines of the others stay as they are.
     enum TStateEntry : unsigned {
@@ -73,9 +80,9 @@ public:
 
     QStringList BuildDiagnostics() const;
 
-    static QString StateSettingsPath() { return SettingsFolder + QStringLiteral("kbd_settings.txt"); }
-    static QString AppSettingsPath() { return SettingsFolder + QStringLiteral("app_settings.txt"); }
-    static QString VersionPath() { return FirmwareFolder + QStringLiteral("version.txt"); }
+    QString StateSettingsPath() const;
+    QString AppSettingsPath() const;
+    QString VersionPath() const;
 
     TStateSettings State;
     bool HideAppIntro = false;
@@ -96,6 +103,11 @@ public:
 
 private:
     bool* MessageFlag(int index);
+    QString ReportFileError(const QString& text, const QString& systemMessage) const;
+    QString LoadSettingsForSave(const QString& path, QStringList& lines) const;
+    QString LoadStateLines(const QString& path, QStringList& lines, bool forSave = false) const;
+
+    TSession& FSession;
 };
 
 } // namespace quillmap

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_history.h"
 
-#include "session/u_clock.h"
-#include "session/u_const.h"
 #include "session/u_error_log.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +23,6 @@ namespace {
 // next millisecond is taken.
 constexpr int MaxNameClashes = 1000;
 constexpr int StampLength = 17;
-
-THistoryNoticeHandler& NoticeHandler()
-{
-    static THistoryNoticeHandler handler;
-    return handler;
-}
 
 bool OlderFirst(const THistoryVersion& a, const THistoryVersion& b)
 {
@@ -94,13 +87,13 @@ bool SameFolder(const QString& a, const QString& b)
 }
 
 // The folder of the session's v-Drive the kind's file lives in.
-QString HomeFolderOf(const QString& kind)
+QString HomeFolderOf(const TSession& session, const QString& kind)
 {
     if (kind.startsWith(QLatin1String("layout")))
-        return LayoutsFolder;
+        return session.LayoutsFolder;
     if (kind.startsWith(QLatin1String("led")))
-        return LightingFolder;
-    return SettingsFolder;
+        return session.LightingFolder;
+    return session.SettingsFolder;
 }
 
 QString Notice(const QString& problem)
@@ -176,7 +169,7 @@ bool ParseVersionName(const QString& fileName, QDateTime* time, int* clash)
 }
 
 QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QString& path,
-                    const QByteArray& newBytes)
+                    const QByteArray& newBytes, const QDateTime& now)
 {
     // A v-Drive pulled out mid-save: the file cannot have been touched, and the user hears so.
     if (!QFileInfo(vdriveRoot).isDir())
@@ -184,10 +177,10 @@ QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QStrin
                QStringLiteral(" on it was left untouched");
     // A save refused before it starts replaces nothing: nothing of what stands there (a link's
     // target, say) is kept. The save's own error says why.
-    if (!WriteTargetProblem(path).isEmpty())
+    if (!WriteTargetProblem(vdriveRoot, path).isEmpty())
         return QString();
     QByteArray oldBytes;
-    if (const QString problem = ReadReplacedFile(path, oldBytes); problem == u"not found")
+    if (const QString problem = ReadReplacedFile(vdriveRoot, path, oldBytes); problem == u"not found")
         return QString();
     else if (!problem.isEmpty())
         return QFileInfo(path).fileName() + u' ' + problem;
@@ -201,7 +194,7 @@ QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QStrin
         return QStringLiteral("cannot create the folder ") +
                QDir::toNativeSeparators(HistoryFolder(vdriveRoot) + u'/' + kind);
     }
-    auto [stamp, clash] = NextStamp(vdriveRoot, CurrentLocalTime());
+    auto [stamp, clash] = NextStamp(vdriveRoot, now);
     for (int attempt = 0; attempt <= MaxNameClashes; ++attempt) {
         const QString name = ErrorReportName(stamp.toUTC(), clash);
         if (!ParseVersionName(name))
@@ -284,26 +277,22 @@ void PruneHistory(const QString& vdriveRoot, const QString& keep)
     }
 }
 
-void SetHistoryNoticeHandler(THistoryNoticeHandler handler)
+void KeepVersionBeforeSave(const TSession& session, const QString& path, const QByteArray& newBytes)
 {
-    NoticeHandler() = std::move(handler);
-}
-
-void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes)
-{
-    if (VDriveRoot.isEmpty() || DemoMode)
+    const QString& root = session.VDriveRoot;
+    if (root.isEmpty() || session.DemoMode)
         return;
     const QString kind = HistoryKindOf(path);
-    if (kind.isEmpty() || !SameFolder(QFileInfo(path).absolutePath(), HomeFolderOf(kind)))
+    if (kind.isEmpty() || !SameFolder(QFileInfo(path).absolutePath(), HomeFolderOf(session, kind)))
         return;
     for (const QString& each : HistoryKinds())
-        TSafeFolder(VDriveRoot, KindFolder(each), false).RemoveLeftovers();
-    const QString notice = Notice(KeepVersion(VDriveRoot, kind, path, newBytes));
+        TSafeFolder(root, KindFolder(each), false).RemoveLeftovers();
+    const QString notice = Notice(KeepVersion(root, kind, path, newBytes, session.CurrentLocalTime()));
     // Without the v-Drive there is nowhere to put a report.
-    if (!notice.isEmpty() && QFileInfo(VDriveRoot).isDir())
-        WriteErrorLog({QStringLiteral("EInOutError"), notice}, true, notice, QString());
-    if (NoticeHandler())
-        NoticeHandler()(path, notice);
+    if (!notice.isEmpty() && QFileInfo(root).isDir())
+        WriteErrorLog(session, {QStringLiteral("EInOutError"), notice}, true, notice, QString());
+    if (session.HistoryNoticeHandler)
+        session.HistoryNoticeHandler(path, notice);
 }
 
 } // namespace quillmap

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
 namespace quillmap {
+
+class TSession;
 
 // Versions kept per file, and the size of the whole History folder, before the oldest go.
 inline constexpr int HistoryKeepPerFile = 30;
@@ -43,14 +43,14 @@ QString HistoryKindOf(const QString& fileName);
 bool ParseVersionName(const QString& fileName, QDateTime* time = nullptr, int* clash = nullptr);
 
 // Keeps the bytes path holds now, before they are replaced by newBytes, as a new version of kind,
-// then prunes the history (never the version just kept). The version is named by the clock in UTC,
+// then prunes the history (never the version just kept). The version is named by now in UTC,
 // but always after every version already kept, of any file: a clock set back or changed does not
 // change the order in which versions were written. The old file is read under the save's rules (no
 // link followed, only a plain file) and History is never reached through a link. A save the writer
 // will refuse (a link or a pipe at path), a missing or empty file, or one whose bytes stay the same
 // keeps nothing. Returns why no version could be kept; empty when one was kept or none was needed.
 QString KeepVersion(const QString& vdriveRoot, const QString& kind, const QString& path,
-                    const QByteArray& newBytes);
+                    const QByteArray& newBytes, const QDateTime& now);
 
 // The versions of one kind, newest first: in the order they were written, which their names keep;
 // only plain files with a version's name, in folders reached without following a link.
@@ -65,15 +65,11 @@ QString ReadVersion(const THistoryVersion& version, QStringList& lines);
 // ListVersions gives it) stays whatever the count or size: it is what a save has just kept.
 void PruneHistory(const QString& vdriveRoot, const QString& keep = QString());
 
-// Learns how each save of a kept file (its path) went for its history: "History not kept: " and
-// the reason, or empty when the history was kept (or had nothing to keep).
-using THistoryNoticeHandler = std::function<void(const QString& path, const QString& notice)>;
-void SetHistoryNoticeHandler(THistoryNoticeHandler handler);
-
 // The file service calls this before every save. For a layout, lighting or
 // keyboard settings file in its folder of the session's v-Drive it removes the temporary files
-// interrupted saves left in the history's folders and keeps the version; a failure writes an error
-// report and tells the handler, and never stops the save.
-void KeepVersionBeforeSave(const QString& path, const QByteArray& newBytes);
+// interrupted saves left in the history's folders and keeps the version, named by the session's
+// clock; a failure writes an error report; the session's history notice handler hears how it went.
+// It never stops the save, and does nothing in demo mode.
+void KeepVersionBeforeSave(const TSession& session, const QString& path, const QByteArray& newBytes);
 
 } // namespace quillmap

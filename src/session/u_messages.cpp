@@ -1,62 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_messages.h"
 
-#include "session/u_const.h"
+#include "session/u_session.h"
 
 #include <cstdio>
 
 namespace quillmap {
 
-namespace {
-TMessageHandler& ErrorHandler()
+TErrorMessagesMuted::TErrorMessagesMuted(TSession& session)
+    : FSession(session)
 {
-    static TMessageHandler handler;
-    return handler;
-}
-TMessageHandler& TraceHandler()
-{
-    static TMessageHandler handler;
-    return handler;
-}
-int MutedDepth = 0;
-} // namespace
-
-TErrorMessagesMuted::TErrorMessagesMuted()
-{
-    ++MutedDepth;
+    ++FSession.ErrorMessagesMuted;
 }
 
 TErrorMessagesMuted::~TErrorMessagesMuted()
 {
-    --MutedDepth;
+    --FSession.ErrorMessagesMuted;
 }
 
-void SetErrorMessageHandler(TMessageHandler handler)
+void ShowErrorMessage(const TSession& session, const QString& message)
 {
-    ErrorHandler() = std::move(handler);
-}
-
-void ShowErrorMessage(const QString& message)
-{
-    if (MutedDepth > 0)
+    if (session.ErrorMessagesMuted > 0)
         return;
-    if (ErrorHandler())
-        ErrorHandler()(QStringLiteral("Error"), message);
+    if (session.ErrorMessageHandler)
+        session.ErrorMessageHandler(QStringLiteral("Error"), message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-void SetTraceHandler(TMessageHandler handler)
+void TraceMessage(const TSession& session, const QString& text)
 {
-    TraceHandler() = std::move(handler);
-}
-
-void TraceMessage(const QString& text)
-{
-    if (!DebugMode)
+    if (!session.DebugMode)
         return;
-    if (TraceHandler())
-        TraceHandler()(AppName, text);
+    if (session.TraceHandler)
+        session.TraceHandler(session.AppName, text);
 }
 
 } // namespace quillmap

@@ -2,6 +2,7 @@
 #include "session/u_vdrive.h"
 
 #include "session/u_const.h"
+#include "session/u_session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,18 +10,6 @@
 namespace quillmap {
 
 namespace {
-
-std::shared_ptr<const TVolumeSource>& Source()
-{
-    static std::shared_ptr<const TVolumeSource> source;
-    return source;
-}
-
-bool& FixedRoot()
-{
-    static bool fixed = false;
-    return fixed;
-}
 
 bool FolderExists(const QString& path)
 {
@@ -36,75 +25,59 @@ QString WithSeparator(const QString& folder)
     return folder + u'/';
 }
 
-void SetVolumeSource(std::shared_ptr<const TVolumeSource> source)
-{
-    Source() = std::move(source);
-}
-
-QStringList ListDrives()
+QStringList ListDrives(const TSession& session)
 {
     QStringList roots;
-    if (!Source())
+    if (!session.Volumes)
         return roots;
-    for (const TVolume& volume : Source()->Volumes())
+    for (const TVolume& volume : session.Volumes->Volumes())
         roots << WithSeparator(volume.Root);
     return roots;
 }
 
-QString VolumeLabel(const QString& root)
+QString VolumeLabel(const TSession& session, const QString& root)
 {
-    if (!Source())
+    if (!session.Volumes)
         return QString();
     const QString wanted = WithSeparator(root);
-    for (const TVolume& volume : Source()->Volumes()) {
+    for (const TVolume& volume : session.Volumes->Volumes()) {
         if (WithSeparator(volume.Root) == wanted)
             return volume.Label.toUpper();
     }
     return QString();
 }
 
-bool FindVDrive()
+bool FindVDrive(TSession& session)
 {
-    VDriveRoot = AppFolder;
+    session.VDriveRoot = session.AppFolder;
     bool found = false;
-    if (FixedRoot() || FolderExists(AppFolder + QStringLiteral("firmware")))
+    if (session.FixedRoot || FolderExists(session.AppFolder + QStringLiteral("firmware")))
         return false;
-    DrivesScanned = true;
+    session.DrivesScanned = true;
     const QString label = QString::fromLatin1(VDriveLabel).toUpper();
-    for (const QString& root : ListDrives()) {
+    for (const QString& root : ListDrives(session)) {
         const bool qualifies = FolderExists(root + QStringLiteral("firmware")) &&
                                QFileInfo(root + QStringLiteral("firmware/version.txt")).isFile() &&
-                               VolumeLabel(root).contains(label);
+                               VolumeLabel(session, root).contains(label);
         // No early stop: when several drives qualify the last one wins.
         if (qualifies) {
-            VDriveRoot = root;
+            session.VDriveRoot = root;
             found = true;
         }
     }
     return found;
 }
 
-void SetVDrivePaths()
+void InitialiseSession(TSession& session, const QString& appFolder, const QString& fixedVDriveRoot)
 {
-    LayoutsFolder = VDriveRoot + QStringLiteral("layouts/");
-    LightingFolder = VDriveRoot + QStringLiteral("lighting/");
-    SettingsFolder = VDriveRoot + QStringLiteral("settings/");
-    FirmwareFolder = VDriveRoot + QStringLiteral("firmware/");
-    DebugMode = QFileInfo::exists(VDriveRoot + QStringLiteral("debug.on"));
-    FirmwareDebugMode = QFileInfo::exists(VDriveRoot + QStringLiteral("debug_firm.on"));
-    DevMode = QFileInfo::exists(VDriveRoot + QStringLiteral("devmode.on"));
-}
-
-void InitialiseSession(const QString& appFolder, const QString& fixedVDriveRoot)
-{
-    DrivesScanned = false;
-    DemoMode = false;
-    FixedRoot() = !fixedVDriveRoot.isEmpty();
-    AppFolder = WithSeparator(
-        QDir::cleanPath(QFileInfo(FixedRoot() ? fixedVDriveRoot : appFolder).absoluteFilePath()));
-    VDriveRoot = AppFolder;
-    FindVDrive();
-    SetVDrivePaths();
+    session.DrivesScanned = false;
+    session.DemoMode = false;
+    session.FixedRoot = !fixedVDriveRoot.isEmpty();
+    session.AppFolder = WithSeparator(
+        QDir::cleanPath(QFileInfo(session.FixedRoot ? fixedVDriveRoot : appFolder).absoluteFilePath()));
+    session.VDriveRoot = session.AppFolder;
+    FindVDrive(session);
+    session.SetVDrivePaths();
 }
 
 } // namespace quillmap

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include <memory>
-
 namespace quillmap {
+
+class TSession;
 
 // One mounted volume: its root folder (with a trailing separator) and its label.
 struct TVolume {
@@ -23,18 +23,18 @@ public:
     virtual QVector<TVolume> Volumes() const = 0;
 };
 
-void SetVolumeSource(std::shared_ptr<const TVolumeSource> source);
+// The roots of the session's volumes (TSession::Volumes), each ending in a separator.
+QStringList ListDrives(const TSession& session);
+// The label of the session's volume with that root, upper-cased; empty when it cannot be read.
+QString VolumeLabel(const TSession& session, const QString& root);
 
-QStringList ListDrives();
-// The label of the volume with that root, upper-cased; empty when it cannot be read.
-QString VolumeLabel(const QString& root);
-
-bool FindVDrive();
-void SetVDrivePaths();
+// Looks for the v-Drive and sets the session's root to it (to the program folder when none is found).
+bool FindVDrive(TSession& session);
 
 // The first start-up step: interface state, program folder, v-Drive search and paths.
 // With a fixed root (the --vdrive option) that folder is the v-Drive and no drive is scanned.
-void InitialiseSession(const QString& appFolder, const QString& fixedVDriveRoot = QString());
+void InitialiseSession(TSession& session, const QString& appFolder,
+                       const QString& fixedVDriveRoot = QString());
 
 // Appends the separator a folder path must end with.
 QString WithSeparator(const QString& folder);

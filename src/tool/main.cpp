@@ -5,9 +5,7 @@
 #include "platform/u_volumes.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
-#include "session/u_history.h"
-#include "session/u_messages.h"
-#include "session/u_vdrive.h"
+#include "session/u_session.h"
 #include "tool/tool_commands.h"
 
 #include <QCoreApplication>
@@ -40,8 +38,8 @@ bool IsLayoutId(const QString& id)
 }
 
 // Reads FILE for fmt, check and show; the service gets the catalogue, the built-in layers and the layout.
-int RunFileCommand(const QString& command, const QStringList& args, const QString& layoutId, QTextStream& out,
-                   QTextStream& err)
+int RunFileCommand(TSession& session, const QString& command, const QStringList& args,
+                   const QString& layoutId, QTextStream& out, QTextStream& err)
 {
     const bool isFmt = command == u"fmt";
     if (args.size() != (isFmt ? 2 : 1) || (isFmt && args[0] != u"layout" && args[0] != u"lighting")) {
@@ -54,7 +52,7 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
         err << DescribeFileProblem(path, problem) << "\n";
         return ToolUsage;
     }
-    const QString error = TFileService::LoadFile(path, lines);
+    const QString error = TFileService(session).LoadFile(path, lines);
     if (!error.isEmpty()) {
         err << error << "\n";
         return ToolUsage;
@@ -94,7 +92,7 @@ int RunFileCommand(const QString& command, const QStringList& args, const QStrin
     return ToolOk;
 }
 
-int Run(QStringList args, QTextStream& out, QTextStream& err)
+int Run(TSession& session, QStringList args, QTextStream& out, QTextStream& err)
 {
     QString layoutId = QString::fromLatin1(DefaultKeyboardLayoutId);
     if (args.size() >= 2 && args[0] == u"--keyboard-layout") {
@@ -119,21 +117,21 @@ int Run(QStringList args, QTextStream& out, QTextStream& err)
         return ToolOk;
     }
     if (command == u"fmt" || command == u"check" || command == u"show")
-        return RunFileCommand(command, args, layoutId, out, err);
+        return RunFileCommand(session, command, args, layoutId, out, err);
     if (command == u"keys")
         return ToolKeys(args, out, err);
     if (command == u"settings")
-        return ToolSettings(args, out, err);
+        return ToolSettings(session, args, out, err);
     if (command == u"detect" && args.isEmpty())
-        return ToolDetect(out, err);
+        return ToolDetect(session, out, err);
     if (command == u"diagnostics")
-        return ToolDiagnostics(args, out, err);
+        return ToolDiagnostics(session, args, out, err);
     if (command == u"sheet")
-        return ToolSheet(args, layoutId, out, err);
+        return ToolSheet(session, args, layoutId, out, err);
     if (command == u"history")
         return ToolHistory(args, out, err);
     if (command == u"diff")
-        return ToolDiff(args, out, err);
+        return ToolDiff(session, args, out, err);
     err << Usage;
     return ToolUsage;
 }
@@ -146,17 +144,18 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app = quillmap::MakeToolApplication(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    quillmap::SetVolumeSource(std::make_shared<quillmap::TSystemVolumeSource>());
+    quillmap::TSession session;
+    session.Volumes = std::make_shared<quillmap::TSystemVolumeSource>();
     // Every command prints the errors it gets itself; without this the readers would print them too.
-    quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
+    session.ErrorMessageHandler = [](const QString&, const QString&) {};
     QTextStream out(stdout);
     QTextStream err(stderr);
     // A save whose earlier version could not be kept still went ahead; the user learns why.
-    quillmap::SetHistoryNoticeHandler([&err](const QString&, const QString& notice) {
+    session.HistoryNoticeHandler = [&err](const QString&, const QString& notice) {
         if (!notice.isEmpty())
             err << notice << "\n";
-    });
-    const int code = quillmap::Run(args, out, err);
+    };
+    const int code = quillmap::Run(session, args, out, err);
     out.flush();
     err.flush();
     return code;

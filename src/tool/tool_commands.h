@@ -12,6 +12,7 @@ class QCoreApplication;
 namespace quillmap {
 
 class TBaseKeyService;
+class TSession;
 struct TParseFinding;
 
 // Exit codes of quillmap-tool.
@@ -19,17 +20,19 @@ inline constexpr int ToolOk = 0;
 inline constexpr int ToolFindings = 1;
 inline constexpr int ToolUsage = 2;
 
-// Each command writes its result to out and its complaints to err and returns the exit code.
+// Each command writes its result to out and its complaints to err and returns the exit code. Those
+// that read files do so through the tool's session; those given a v-Drive make it the session's.
 int ToolKeys(const QStringList& args, QTextStream& out, QTextStream& err);
-int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err);
-int ToolDetect(QTextStream& out, QTextStream& err);
-int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolSettings(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolDetect(TSession& session, QTextStream& out, QTextStream& err);
+int ToolDiagnostics(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err);
 // The printable sheet of a profile (tool_sheet.cpp).
-int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out, QTextStream& err);
+int ToolSheet(TSession& session, const QStringList& args, const QString& layoutId, QTextStream& out,
+              QTextStream& err);
 // A GUI application, offscreen unless a platform is chosen, for the sheet; a core one for the rest.
 std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv);
 int ToolHistory(const QStringList& args, QTextStream& out, QTextStream& err);
-int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err);
+int ToolDiff(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err);
 
 // "PATH is a folder", "PATH not found", "PATH: File name too long": a reason of FileReadProblem with its
 // path.

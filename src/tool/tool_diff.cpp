@@ -3,6 +3,7 @@
 #include "formats/u_profile_diff.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "tool/tool_commands.h"
 
 namespace quillmap {
@@ -31,8 +32,9 @@ const char* KindName(TFileKind kind)
 
 } // namespace
 
-int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err)
+int ToolDiff(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    const TFileService files(session);
     if (args.size() != 2) {
         err << "usage: quillmap-tool diff FILE_A FILE_B\n";
         return ToolUsage;
@@ -46,7 +48,7 @@ int ToolDiff(const QStringList& args, QTextStream& out, QTextStream& err)
             err << DescribeFileProblem(args[i], problem) << "\n";
             return ToolUsage;
         }
-        if (const QString error = TFileService::LoadFile(args[i], lines[i]); !error.isEmpty()) {
+        if (const QString error = files.LoadFile(args[i], lines[i]); !error.isEmpty()) {
             err << error << "\n";
             return ToolUsage;
         }

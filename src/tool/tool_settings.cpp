@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_error_log.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "tool/tool_commands.h"
 
@@ -58,27 +59,27 @@ QString ApplyPair(const QString& pair, TFileService& files)
         .arg(key);
 }
 
-bool UseVDriveRoot(const QString& dir, QTextStream& err)
+bool UseVDriveRoot(TSession& session, const QString& dir, QTextStream& err)
 {
     if (!QFileInfo(dir).isDir()) {
         err << dir << " is not a folder\n";
         return false;
     }
-    InitialiseSession(dir, dir);
+    InitialiseSession(session, dir, dir);
     return true;
 }
 
 } // namespace
 
-int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err)
+int ToolSettings(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.isEmpty()) {
         err << "usage: quillmap-tool settings DIR [KEY=VALUE...]\n";
         return ToolUsage;
     }
-    if (!UseVDriveRoot(args[0], err))
+    if (!UseVDriveRoot(session, args[0], err))
         return ToolUsage;
-    TFileService files;
+    TFileService files(session);
     QString error = files.LoadStateSettings();
     if (!error.isEmpty()) {
         err << error << "\n";
@@ -104,33 +105,33 @@ int ToolSettings(const QStringList& args, QTextStream& out, QTextStream& err)
     return ToolOk;
 }
 
-int ToolDetect(QTextStream& out, QTextStream& err)
+int ToolDetect(TSession& session, QTextStream& out, QTextStream& err)
 {
-    InitialiseSession(QCoreApplication::applicationDirPath());
-    if (!DrivesScanned) {
+    InitialiseSession(session, QCoreApplication::applicationDirPath());
+    if (!session.DrivesScanned) {
         // The program folder itself is a v-Drive: the program would use it.
-        out << QDir::toNativeSeparators(VDriveRoot) << "\n";
+        out << QDir::toNativeSeparators(session.VDriveRoot) << "\n";
         return ToolOk;
     }
-    if (VDriveRoot == AppFolder) {
+    if (session.VDriveRoot == session.AppFolder) {
         err << "no v-Drive found\n";
         return ToolFindings;
     }
-    out << QDir::toNativeSeparators(VDriveRoot) << "\n";
+    out << QDir::toNativeSeparators(session.VDriveRoot) << "\n";
     return ToolOk;
 }
 
-int ToolDiagnostics(const QStringList& args, QTextStream& out, QTextStream& err)
+int ToolDiagnostics(TSession& session, const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1) {
         err << "usage: quillmap-tool diagnostics DIR\n";
         return ToolUsage;
     }
-    if (!UseVDriveRoot(args[0], err))
+    if (!UseVDriveRoot(session, args[0], err))
         return ToolUsage;
     // Printing only: a file it cannot read is named in the text, and no report goes to DIR/Logs.
-    const TErrorReportsOff reportsOff;
-    TFileService files;
+    const TErrorReportsOff reportsOff(session);
+    const TFileService files(session);
     out.setEncoding(QStringConverter::Latin1);
     for (const QString& line : files.BuildDiagnostics())
         out << line << "\r\n";

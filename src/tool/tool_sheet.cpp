@@ -6,6 +6,7 @@
 #include "render/u_sheet_renderer.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "tool/tool_commands.h"
 
 #include <QDir>
@@ -71,11 +72,11 @@ QString ParseArgs(const QStringList& args, TSheetArgs& parsed)
 }
 
 // Reads path into lines; the reason it could not, as the other commands word it.
-QString ReadLines(const QString& path, QStringList& lines)
+QString ReadLines(const TFileService& files, const QString& path, QStringList& lines)
 {
     if (const QString problem = FileReadProblem(path); !problem.isEmpty())
         return DescribeFileProblem(path, problem);
-    if (const QString error = TFileService::LoadFile(path, lines); !error.isEmpty())
+    if (const QString error = files.LoadFile(path, lines); !error.isEmpty())
         return error;
     return QString();
 }
@@ -103,8 +104,10 @@ std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out, QTextStream& err)
+int ToolSheet(TSession& session, const QStringList& args, const QString& layoutId, QTextStream& out,
+              QTextStream& err)
 {
+    const TFileService files(session);
     TSheetArgs parsed;
     if (const QString problem = ParseArgs(args, parsed); !problem.isEmpty()) {
         err << problem << "\n" << SheetUsage;
@@ -144,7 +147,7 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
     service.LoadKeyCatalogue();
     service.LoadDefaultLayers(0);
     QStringList lines;
-    if (const QString error = ReadLines(layoutPath, lines); !error.isEmpty()) {
+    if (const QString error = ReadLines(files, layoutPath, lines); !error.isEmpty()) {
         err << error << "\n";
         return ToolUsage;
     }
@@ -156,7 +159,7 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
     service.ParseLayout(lines);
     if (!lightingPath.isEmpty()) {
         QStringList lightingLines;
-        if (const QString error = ReadLines(lightingPath, lightingLines); !error.isEmpty()) {
+        if (const QString error = ReadLines(files, lightingPath, lightingLines); !error.isEmpty()) {
             err << error << "\n";
             return ToolUsage;
         }
@@ -171,7 +174,8 @@ int ToolSheet(const QStringList& args, const QString& layoutId, QTextStream& out
     TSheetRenderer renderer(service, options);
     const QFileInfo before(parsed.Out);
     const bool existed = before.exists() || before.isSymLink();
-    const QString error = WriteSheet(parsed.Out, renderer, parsed.Force, SheetPageSize(QLocale::system()));
+    const QString error =
+        WriteSheet(parsed.Out, renderer, parsed.Force, SheetPageSize(QLocale::system()), session.VDriveRoot);
     if (!error.isEmpty()) {
         // Only a file that was there before calls for --force, not one a failed write left in place.
         err << error << (existed && !parsed.Force ? " (--force replaces it)" : "") << "\n";

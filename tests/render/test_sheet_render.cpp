@@ -364,7 +364,7 @@ private slots:
         const QString path = dir.filePath(name);
         const QPageSize page{QPageSize::PageSizeId(pageSize)};
         TSheetRenderer renderer = RendererOf(MixedLayout);
-        QCOMPARE(WriteSheet(path, renderer, false, page), QString());
+        QCOMPARE(WriteSheet(path, renderer, false, page, QString()), QString());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -400,7 +400,7 @@ private slots:
         TSheetRenderer renderer(*service, options);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("near_full.png"));
-        const QString error = WriteSheet(path, renderer, false, QPageSize(QPageSize::A4));
+        const QString error = WriteSheet(path, renderer, false, QPageSize(QPageSize::A4), QString());
         const qint64 size = QFileInfo(path).size();
         QVERIFY2(size > 4 * 1024 * 1024, qPrintable(QString::number(size)));
         // Its header: the whole picture is far over the reader's allocation limit.
@@ -419,11 +419,12 @@ private slots:
         file.write("mine");
         file.close();
         TSheetRenderer renderer = RendererOf(MixedLayout);
-        QCOMPARE(WriteSheetSvg(path, renderer, false, QPageSize(QPageSize::A4)), path + " already exists");
+        QCOMPARE(WriteSheetSvg(path, renderer, false, QPageSize(QPageSize::A4), QString()),
+                 path + " already exists");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("mine"));
         file.close();
-        QCOMPARE(WriteSheetSvg(path, renderer, true, QPageSize(QPageSize::A4)), QString());
+        QCOMPARE(WriteSheetSvg(path, renderer, true, QPageSize(QPageSize::A4), QString()), QString());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("<svg"));
     }
@@ -444,7 +445,7 @@ private slots:
         blocker.close();
         TSheetRenderer renderer = RendererOf(MixedLayout);
         const QString path = dir.filePath(relative);
-        QVERIFY(!WriteSheet(path, renderer, true, QPageSize(QPageSize::A4)).isEmpty());
+        QVERIFY(!WriteSheet(path, renderer, true, QPageSize(QPageSize::A4), QString()).isEmpty());
         QVERIFY(!QFileInfo(path).isFile());
     }
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_clock.h"
-#include "session/u_const.h"
 #include "session/u_diagnostics.h"
 #include "session/u_error_log.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -52,6 +52,8 @@ QStringList TxtFiles(const QString& folder)
 class TestErrorLog : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QStringList FShown;
 
@@ -61,16 +63,16 @@ private slots:
         QVERIFY(FRoot.isValid());
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path());
-        InitialiseSession(FRoot.path(), FRoot.path());
-        SetClock([] { return FixedTime; });
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
+        FSession.Clock = [] { return FixedTime; };
         FShown.clear();
-        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+        FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FShown << message; };
     }
 
     void cleanup()
     {
-        SetClock({});
-        SetErrorMessageHandler({});
+        FSession.Clock = {};
+        FSession.ErrorMessageHandler = {};
     }
 
     void reportNameAndContent_data()
@@ -89,7 +91,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, head);
         QFETCH(QString, shown);
-        const QString path = WriteErrorLog({"EInOutError", "Permission denied"}, false, message, QString());
+        const QString path =
+            WriteErrorLog(FSession, {"EInOutError", "Permission denied"}, false, message, QString());
         QCOMPARE(path, FRoot.path() + QStringLiteral("/Logs/20260307090504021.txt"));
         const QStringList lines = QString::fromLatin1(ReadBytes(path)).split(QStringLiteral("\r\n"));
         const QString rule(69, u'-');
@@ -106,7 +109,7 @@ private slots:
 
     void silentReportShowsNothing()
     {
-        WriteErrorLog({"EInOutError", "disk"}, true, QStringLiteral("m"), QString());
+        WriteErrorLog(FSession, {"EInOutError", "disk"}, true, QStringLiteral("m"), QString());
         QCOMPARE(FShown, QStringList());
         QCOMPARE(TxtFiles(FRoot.path() + "/Logs").size(), 1);
     }
@@ -116,7 +119,8 @@ private slots:
         const QString logs = FRoot.path() + "/Logs";
         QStringList paths;
         for (int i = 0; i < 3; ++i)
-            paths << WriteErrorLog({"EInOutError", QString::number(i)}, true, QString(), logs + "/");
+            paths << WriteErrorLog(FSession, {"EInOutError", QString::number(i)}, true, QString(),
+                                   logs + "/");
         QCOMPARE(TxtFiles(logs), (QStringList{"20260307090504021.txt", "20260307090504021_1.txt",
                                               "20260307090504021_2.txt"}));
         for (int i = 0; i < 3; ++i)
@@ -126,11 +130,11 @@ private slots:
     void noVDriveRootWritesNothing()
     {
         // As the command-line tool runs: no v-Drive root known, working folder somewhere else.
-        VDriveRoot.clear();
+        FSession.VDriveRoot.clear();
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(FRoot.path()));
         const QString path =
-            WriteErrorLog({"EInOutError", "gone"}, false, QStringLiteral("shown"), QString());
+            WriteErrorLog(FSession, {"EInOutError", "gone"}, false, QStringLiteral("shown"), QString());
         QDir::setCurrent(before);
         QCOMPARE(path, QString());
         QCOMPARE(QDir(FRoot.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -163,8 +167,8 @@ private slots:
             SetModified(path, equalTimes ? old : old.addSecs(i));
         }
         WriteBytes(logs + "/keep.dat", "x");
-        SetClock({});
-        WriteErrorLog({"EInOutError", "disk"}, true, QString(), logs);
+        FSession.Clock = {};
+        WriteErrorLog(FSession, {"EInOutError", "disk"}, true, QString(), logs);
         const QStringList left = TxtFiles(logs);
         QCOMPARE(left.size(), 100);
         for (const QString& name : gone)
@@ -187,8 +191,8 @@ private slots:
         const QString stuck = logs + "/old000.txt";
         if (QProcess::execute("chattr", {"+i", stuck}) != 0)
             QSKIP("this file system cannot make a file undeletable");
-        SetClock({});
-        WriteErrorLog({"EInOutError", "disk"}, true, QString(), logs);
+        FSession.Clock = {};
+        WriteErrorLog(FSession, {"EInOutError", "disk"}, true, QString(), logs);
         const QStringList left = TxtFiles(logs);
         QProcess::execute("chattr", {"-i", stuck});
         QCOMPARE(left.size(), 100);
@@ -211,6 +215,7 @@ private slots:
 class TestDiagnosticsFile : public QObject {
     Q_OBJECT
 
+    TSession FSession;
     QTemporaryDir FRoot;
     QString FDesktop;
     QStringList FShown;
@@ -223,45 +228,46 @@ private slots:
         QDir().mkpath(FRoot.path() + "/vdrive");
         FDesktop = FRoot.path() + "/home/Desktop/";
         QDir().mkpath(FDesktop);
-        InitialiseSession(FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
-        SetClock([] { return FixedTime; });
+        InitialiseSession(FSession, FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
+        FSession.Clock = [] { return FixedTime; };
         FShown.clear();
-        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+        FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FShown << message; };
     }
 
     void cleanup()
     {
-        SetClock({});
-        SetErrorMessageHandler({});
+        FSession.Clock = {};
+        FSession.ErrorMessageHandler = {};
     }
 
     void noFilesGivesNotFoundSections()
     {
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(WriteDiagnosticsFile(service, FDesktop, QStringLiteral("23KBQLMRX0417")), QString());
         const QStringList lines =
             QString::fromLatin1(ReadBytes(FDesktop + "23KBQLMRX0417.txt")).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.mid(0, 2), (QStringList{"Diagnostic file, 2026-03-07 09:05", ""}));
         QCOMPARE(lines.size(), 2 + 21 * 4 + 1);
         QCOMPARE(lines.mid(2, 4), (QStringList{"version.txt", "--------------",
-                                               FirmwareFolder + "version.txt not found", ""}));
-        QCOMPARE(lines.mid(2 + 20 * 4, 4),
-                 (QStringList{"led9.txt", "--------------", LightingFolder + "led9.txt not found", ""}));
+                                               FSession.FirmwareFolder + "version.txt not found", ""}));
+        QCOMPARE(lines.mid(2 + 20 * 4, 4), (QStringList{"led9.txt", "--------------",
+                                                        FSession.LightingFolder + "led9.txt not found", ""}));
     }
 
     void unreadableFileStillWritesTheFile()
     {
-        WriteBytes(LayoutsFolder + "layout1.txt", "a=b\r\nc=d\r\n");
+        WriteBytes(FSession.LayoutsFolder + "layout1.txt", "a=b\r\nc=d\r\n");
         // A pipe where a file is expected cannot be read, whoever runs the test.
-        QVERIFY(::mkfifo(QFile::encodeName(LayoutsFolder + "layout3.txt").constData(), 0600) == 0);
-        TFileService service;
+        QVERIFY(::mkfifo(QFile::encodeName(FSession.LayoutsFolder + "layout3.txt").constData(), 0600) == 0);
+        TFileService service(FSession);
         QCOMPARE(WriteDiagnosticsFile(service, FDesktop, QStringLiteral("S1")), QString());
         const QStringList lines =
             QString::fromLatin1(ReadBytes(FDesktop + "S1.txt")).split(QStringLiteral("\r\n"));
         const int layout1 = static_cast<int>(lines.indexOf("layout1.txt"));
         QCOMPARE(lines.mid(layout1, 5), (QStringList{"layout1.txt", "--------------", "a=b", "c=d", ""}));
         const int layout3 = static_cast<int>(lines.indexOf("layout3.txt"));
-        QVERIFY(lines.at(layout3 + 2).startsWith("Error loading file: " + LayoutsFolder + "layout3.txt, "));
+        QVERIFY(lines.at(layout3 + 2)
+                    .startsWith("Error loading file: " + FSession.LayoutsFolder + "layout3.txt, "));
         QCOMPARE(lines.at(layout3 + 3), QString());
         QCOMPARE(FShown.size(), 1);
     }
@@ -303,7 +309,7 @@ private slots:
     {
         QFETCH(QString, serial);
         QFETCH(QString, reason);
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(WriteDiagnosticsFile(service, FDesktop, serial), reason);
         QCOMPARE(QDir(FDesktop).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QDir(FRoot.path() + "/home").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -324,14 +330,14 @@ private slots:
     void acceptedSerials()
     {
         QFETCH(QString, serial);
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(WriteDiagnosticsFile(service, FDesktop, serial), QString());
         QVERIFY(QFile::exists(FDesktop + serial + ".txt"));
     }
 
     void saveFailureIsReported()
     {
-        TFileService service;
+        TFileService service(FSession);
         const QString error = WriteDiagnosticsFile(service, FRoot.path() + "/no/such/desktop/", "S2");
         QVERIFY(error.startsWith("Error saving file: " + FRoot.path() + "/no/such/desktop/S2.txt, "));
     }

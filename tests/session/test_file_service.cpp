@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ QByteArray ReadBytes(const QString& path)
 class TestFileService : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QStringList FShown;
 
@@ -40,9 +43,9 @@ private slots:
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path() + "/settings");
         QDir().mkpath(FRoot.path() + "/firmware");
-        InitialiseSession(FRoot.path(), FRoot.path());
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
         FShown.clear();
-        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+        FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FShown << message; };
     }
 
     void loadFile_data()
@@ -66,7 +69,7 @@ private slots:
         const QString path = FRoot.path() + "/f.txt";
         WriteBytes(path, bytes);
         QStringList read{"old"};
-        QCOMPARE(TFileService::LoadFile(path, read), QString());
+        QCOMPARE(TFileService(FSession).LoadFile(path, read), QString());
         QCOMPARE(read, lines);
     }
 
@@ -74,9 +77,9 @@ private slots:
     {
         QStringList lines{"kept"};
         const QString path = FRoot.path() + "/missing.txt";
-        QCOMPARE(TFileService::LoadFile(path, lines), path + " not found");
+        QCOMPARE(TFileService(FSession).LoadFile(path, lines), path + " not found");
         QCOMPARE(lines, QStringList{"kept"});
-        QCOMPARE(TFileService::LoadFile(QString(), lines), QStringLiteral(" not found"));
+        QCOMPARE(TFileService(FSession).LoadFile(QString(), lines), QStringLiteral(" not found"));
         QVERIFY(FShown.isEmpty());
     }
 
@@ -86,8 +89,8 @@ private slots:
         const QByteArray original("a=1\r\n\xE9t\xE9\r\n\r\nlast\r\n");
         WriteBytes(path, original);
         QStringList lines;
-        QCOMPARE(TFileService::LoadFile(path, lines), QString());
-        QCOMPARE(TFileService::SaveFile(path, lines, false), QString());
+        QCOMPARE(TFileService(FSession).LoadFile(path, lines), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, lines, false), QString());
         QCOMPARE(ReadBytes(path), original);
         QCOMPARE(QDir(FRoot.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden), QStringList());
     }
@@ -95,18 +98,18 @@ private slots:
     void saveFileErrors()
     {
         const QString missing = FRoot.path() + "/none.txt";
-        QCOMPARE(TFileService::SaveFile(missing, {"x"}, false), missing + " not found");
+        QCOMPARE(TFileService(FSession).SaveFile(missing, {"x"}, false), missing + " not found");
         QVERIFY(!QFile::exists(missing));
 
         const QString noFolder = FRoot.path() + "/no/such/folder/f.txt";
-        QString error = TFileService::SaveFile(noFolder, {"x"}, true);
+        QString error = TFileService(FSession).SaveFile(noFolder, {"x"}, true);
         QVERIFY2(error.startsWith("Error saving file: " + noFolder + ", "), qPrintable(error));
         QCOMPARE(FShown, QStringList{error});
         QCOMPARE(QDir(FRoot.path() + "/Logs").entryList({"*.txt"}, QDir::Files).size(), 1);
 
         WriteBytes(FRoot.path() + "/plain", "file");
         const QString underFile = FRoot.path() + "/plain/f.txt";
-        error = TFileService::SaveFile(underFile, {"x"}, true);
+        error = TFileService(FSession).SaveFile(underFile, {"x"}, true);
         QVERIFY2(error.startsWith("Error saving file: " + underFile + ", "), qPrintable(error));
         QCOMPARE(ReadBytes(FRoot.path() + "/plain"), QByteArray("file"));
     }
@@ -158,8 +161,8 @@ private slots:
     void loadStateSettings()
     {
         QFETCH(QByteArray, bytes);
-        WriteBytes(TFileService::StateSettingsPath(), bytes);
-        TFileService files;
+        WriteBytes(TFileService(FSession).StateSettingsPath(), bytes);
+        TFileService files(FSession);
         QCOMPARE(files.LoadStateSettings(), QString());
         QTEST(files.State.Profile, "profile");
         QTEST(files.State.LayoutFile, "layoutFile");
@@ -174,25 +177,25 @@ private slots:
 
     void stateSettingsMissing()
     {
-        TFileService files;
+        TFileService files(FSession);
         QCOMPARE(files.LoadStateSettings(), QStringLiteral("State.txt configuration file not found"));
         QCOMPARE(files.SaveStateSettings(), QStringLiteral("State.txt configuration file not found"));
-        QVERIFY(!QFile::exists(TFileService::StateSettingsPath()));
+        QVERIFY(!QFile::exists(TFileService(FSession).StateSettingsPath()));
     }
 
     void saveStateSettingsInsertsAndAppends()
     {
-        WriteBytes(TFileService::StateSettingsPath(),
+        WriteBytes(TFileService(FSession).StateSettingsPath(),
                    "unknown line\r\nStartup_File=layout3.txt\r\nkeyboard_id=77\r\nstatus_play_speed=1\r\n"
                    "game_mode=on\r\nprogram_key_lock=on\r\n");
-        TFileService files;
+        TFileService files(FSession);
         QCOMPARE(files.LoadStateSettings(), QString());
         files.SetProfile(5);
         files.SetMacroSpeed(7);
         files.SetStatusPlaySpeed(3);
         QCOMPARE(files.SaveStateSettings(), QString());
         QCOMPARE(
-            ReadBytes(TFileService::StateSettingsPath()),
+            ReadBytes(TFileService(FSession).StateSettingsPath()),
             QByteArray("macro_speed=7\r\nled_mode=led5.txt\r\nunknown line\r\nstartup_file=layout5.txt\r\n"
                        "keyboard_id=77\r\nstatus_play_speed=3\r\ngame_mode=ON\r\nprogram_key_lock=on\r\n"
                        "v_drive=manual\r\n"));
@@ -203,8 +206,8 @@ private slots:
         QByteArray bytes("save_msg=on\r\ncopy_macro_msg=off\r\nreset_key_msg=ON\r\n");
         for (int n = 12; n >= 1; --n)
             bytes += QStringLiteral("cust_color_%1=[%1][0][0]\r\n").arg(n).toLatin1();
-        WriteBytes(TFileService::AppSettingsPath(), bytes);
-        TFileService files;
+        WriteBytes(TFileService(FSession).AppSettingsPath(), bytes);
+        TFileService files(FSession);
         files.HideAppIntro = true;
         QCOMPARE(files.LoadAppSettings(), QString());
         for (int n = 1; n <= 12; ++n)
@@ -217,8 +220,9 @@ private slots:
 
     void appSettingsMalformedColourStaysUnset()
     {
-        WriteBytes(TFileService::AppSettingsPath(), "cust_color_2=[1][2]\ncust_color_3= [1][2][3]\n");
-        TFileService files;
+        WriteBytes(TFileService(FSession).AppSettingsPath(),
+                   "cust_color_2=[1][2]\ncust_color_3= [1][2][3]\n");
+        TFileService files(FSession);
         files.SetCustomColour(2, 5);
         QCOMPARE(files.LoadAppSettings(), QString());
         QCOMPARE(files.CustomColour(2), NoColour);
@@ -227,14 +231,14 @@ private slots:
 
     void saveAppSettingsNewFile()
     {
-        TFileService files;
+        TFileService files(FSession);
         files.HideSaveMsg = true;
         files.SetCustomColour(1, 0x0000FF);
         files.SetCustomColour(10, 0xFF0000);
         files.SetCustomColour(13, 1); // ignored
         QCOMPARE(files.SaveAppSettings(), QString());
         QCOMPARE(
-            ReadBytes(TFileService::AppSettingsPath()),
+            ReadBytes(TFileService(FSession).AppSettingsPath()),
             QByteArray("app_intro_msg=off\r\nsaveas_msg=off\r\nsave_msg=on\r\nsavelighting_msg=off\r\n"
                        "savesettings_msg=off\r\nmultiplay_msg=off\r\nspeed_msg=off\r\ncopy_macro_msg=off\r\n"
                        "reset_key_msg=off\r\nwindowscombo_msg=off\r\ncust_color_1=[255][0][0]\r\n"
@@ -244,34 +248,34 @@ private slots:
     void saveColourOneKeepsColourTen()
     {
         // Colour 10 was saved while colour 1 was unset; saving colour 1 later must not overwrite it.
-        WriteBytes(TFileService::AppSettingsPath(), "other=1\r\ncust_color_10=[0][0][255]\r\n");
-        TFileService files;
+        WriteBytes(TFileService(FSession).AppSettingsPath(), "other=1\r\ncust_color_10=[0][0][255]\r\n");
+        TFileService files(FSession);
         QCOMPARE(files.LoadAppSettings(), QString());
         files.SetCustomColour(1, 0x000001);
         QCOMPARE(files.SaveAppSettings(), QString());
-        TFileService again;
+        TFileService again(FSession);
         QCOMPARE(again.LoadAppSettings(), QString());
         QCOMPARE(again.CustomColour(1), 1);
         QCOMPARE(again.CustomColour(10), 0xFF0000);
-        QVERIFY(ReadBytes(TFileService::AppSettingsPath())
+        QVERIFY(ReadBytes(TFileService(FSession).AppSettingsPath())
                     .startsWith("other=1\r\ncust_color_10=[0][0][255]\r\n"));
     }
 
     void demoModeWritesNoPreferences()
     {
-        DemoMode = true;
-        TFileService files;
+        FSession.DemoMode = true;
+        TFileService files(FSession);
         files.HideSaveMsg = true;
         files.SetCustomColour(1, 0x0000FF);
         const QString error = files.SaveAppSettings();
-        DemoMode = false;
+        FSession.DemoMode = false;
         QCOMPARE(error, QString());
-        QVERIFY(!QFile::exists(TFileService::AppSettingsPath()));
+        QVERIFY(!QFile::exists(TFileService(FSession).AppSettingsPath()));
     }
 
     void appSettingsMissingIsNoError()
     {
-        TFileService files;
+        TFileService files(FSession);
         files.SetCustomColour(4, 9);
         QCOMPARE(files.LoadAppSettings(), QString());
         QCOMPARE(files.CustomColour(4), NoColour);
@@ -279,9 +283,9 @@ private slots:
 
     void loadVersion()
     {
-        WriteBytes(TFileService::VersionPath(), "Model Name: MW Vaxe RGB \r\nKBD Firmware: 1.0.3\r\n"
-                                                "LED Firmware: 1.0.44\r\nserial=1234\r\n");
-        TFileService files;
+        WriteBytes(TFileService(FSession).VersionPath(), "Model Name: MW Vaxe RGB \r\nKBD Firmware: 1.0.3\r\n"
+                                                         "LED Firmware: 1.0.44\r\nserial=1234\r\n");
+        TFileService files(FSession);
         QCOMPARE(files.LoadVersion(), QString());
         QCOMPARE(files.ModelName, QStringLiteral("mw vaxe rgb"));
         QCOMPARE(files.KbdFirmware.Text, QStringLiteral("1.0.3"));
@@ -293,7 +297,7 @@ private slots:
         QVERIFY(!files.LedFirmwareBelow(1, 0, 44));
         QVERIFY(files.AppVersionBelow(2, 1, 6));
         QVERIFY(!files.AppVersionBelow(2, 1, 5));
-        QFile::remove(TFileService::VersionPath());
+        QFile::remove(TFileService(FSession).VersionPath());
         QCOMPARE(files.LoadVersion(), QStringLiteral("Version.txt file not found"));
     }
 };

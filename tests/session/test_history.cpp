@@ -2,10 +2,10 @@
 #include "support/child_process.h"
 
 #include "session/u_clock.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_history.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -103,6 +103,8 @@ enum TBlocker { LinkToFolder, Fifo, Device, ReadOnlyFolder };
 class TestHistory : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QTemporaryDir FOutside;
     QString FHistory;
@@ -119,18 +121,18 @@ private slots:
         QVERIFY(QDir().mkpath(FOutside.path()));
         for (const char* folder : {"/layouts", "/lighting", "/settings", "/firmware"})
             QDir().mkpath(FRoot.path() + folder);
-        InitialiseSession(FRoot.path(), FRoot.path());
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
         FHistory = FRoot.path() + "/History";
-        SetClock([] { return FixedTime; });
-        SetErrorMessageHandler([](const QString&, const QString&) {});
+        FSession.Clock = [] { return FixedTime; };
+        FSession.ErrorMessageHandler = [](const QString&, const QString&) {};
         FNotices.clear();
-        SetHistoryNoticeHandler([this](const QString&, const QString& notice) { FNotices << notice; });
+        FSession.HistoryNoticeHandler = [this](const QString&, const QString& notice) { FNotices << notice; };
     }
     void cleanup()
     {
-        SetClock(nullptr);
-        SetHistoryNoticeHandler(nullptr);
-        SetErrorMessageHandler(nullptr);
+        FSession.Clock = nullptr;
+        FSession.HistoryNoticeHandler = nullptr;
+        FSession.ErrorMessageHandler = nullptr;
     }
 
     void keepsReplacedBytes_data()
@@ -155,12 +157,12 @@ private slots:
         const QByteArray old("startup_file=layout1.txt\nmacro_speed=3\n");
         WriteBytes(Root() + file, old);
         if (asSettings) {
-            TFileService files;
+            TFileService files(FSession);
             QCOMPARE(files.LoadStateSettings(), QString());
             files.SetMacroSpeed(7);
             QCOMPARE(files.SaveStateSettings(), QString());
         } else {
-            QCOMPARE(TFileService::SaveFile(Root() + file, {"new"}, true), QString());
+            QCOMPARE(TFileService(FSession).SaveFile(Root() + file, {"new"}, true), QString());
         }
         QCOMPARE(Entries(FHistory), QStringList{kind});
         QCOMPARE(Entries(FHistory + u'/' + kind), QStringList{FixedName});
@@ -190,7 +192,7 @@ private slots:
         if (!old.isNull())
             WriteBytes(Root() + file, old);
         QDir().mkpath(QFileInfo(Root() + file).path());
-        QCOMPARE(TFileService::SaveFile(Root() + file, {"new"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(Root() + file, {"new"}, true), QString());
         QCOMPARE(ReadBytes(Root() + file), QByteArray("new\r\n"));
         QVERIFY(!QFileInfo::exists(FHistory));
     }
@@ -200,7 +202,7 @@ private slots:
         const QString path = Root() + "layouts/layout2.txt";
         for (const char* text : {"a", "b", "c", "d"}) {
             WriteBytes(path, text);
-            QCOMPARE(TFileService::SaveFile(path, {"next"}, true), QString());
+            QCOMPARE(TFileService(FSession).SaveFile(path, {"next"}, true), QString());
         }
         QCOMPARE(Entries(FHistory + "/layout2"),
                  (QStringList{"20260307090504021.txt", "20260307090504021_1.txt", "20260307090504021_2.txt",
@@ -256,10 +258,10 @@ private slots:
         const QString path = Root() + "layouts/layout1.txt";
         for (const qint64 moment : moments) {
             // The clock gives the local time, as the system's does.
-            SetClock([moment] { return QDateTime::fromMSecsSinceEpoch(moment); });
+            FSession.Clock = [moment] { return QDateTime::fromMSecsSinceEpoch(moment); };
             const QByteArray replaced = "replaced at " + QByteArray::number(moment);
             WriteBytes(path, replaced);
-            QCOMPARE(TFileService::SaveFile(path, {"new"}, true), QString());
+            QCOMPARE(TFileService(FSession).SaveFile(path, {"new"}, true), QString());
             newestFirst.prepend(replaced);
         }
 
@@ -325,7 +327,7 @@ private slots:
         WriteBytes(Root() + "outside.txt", "keep me");
 
         WriteBytes(Root() + "layouts/layout5.txt", "current");
-        QCOMPARE(TFileService::SaveFile(Root() + "layouts/layout5.txt", {"next"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(Root() + "layouts/layout5.txt", {"next"}, true), QString());
 
         const THistoryVersions versions = ListVersions(Root(), "layout5");
         QCOMPARE(versions.size(), HistoryKeepPerFile);
@@ -350,7 +352,7 @@ private slots:
         WriteBytes(FHistory + "/led1/" + VersionName(4), big);
         WriteBytes(FHistory + "/led1/notes.txt", big);
         WriteBytes(Root() + "lighting/led1.txt", big + "x");
-        QCOMPARE(TFileService::SaveFile(Root() + "lighting/led1.txt", {"next"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(Root() + "lighting/led1.txt", {"next"}, true), QString());
 
         QCOMPARE(Entries(FHistory + "/layout1"), QStringList{VersionName(3)});
         QCOMPARE(Entries(FHistory + "/led1"), (QStringList{VersionName(4), FixedName, "notes.txt"}));
@@ -368,7 +370,7 @@ private slots:
         WriteBytes(Root() + blocker, "in the way");
         const QString path = Root() + "layouts/layout6.txt";
         WriteBytes(path, "old");
-        QCOMPARE(TFileService::SaveFile(path, {"new"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"new"}, true), QString());
         QCOMPARE(ReadBytes(path), QByteArray("new\r\n"));
         QCOMPARE(ReadBytes(Root() + blocker), QByteArray("in the way"));
         QCOMPARE(FNotices.size(), 1);
@@ -387,7 +389,7 @@ private slots:
         const QString moved = elsewhere.path() + "/vdrive";
         // The v-Drive's folder goes away between the program's last look and the save.
         QVERIFY(QDir().rename(FRoot.path(), moved));
-        QVERIFY(!TFileService::SaveFile(path, {"new"}, true).isEmpty());
+        QVERIFY(!TFileService(FSession).SaveFile(path, {"new"}, true).isEmpty());
         QCOMPARE(FNotices,
                  QStringList{"History not kept: the v-Drive is gone; layout6.txt on it was left untouched"});
         QCOMPARE(ReadBytes(moved + "/layouts/layout6.txt"), QByteArray("old"));
@@ -453,7 +455,7 @@ private slots:
         const QString layout = Root() + "layouts/layout2.txt";
         WriteBytes(layout, "old");
         auto save = [&] {
-            const QString error = TFileService::SaveFile(layout, {"new"}, true);
+            const QString error = TFileService(FSession).SaveFile(layout, {"new"}, true);
             return error + u'|' + FNotices.join(u'|');
         };
 
@@ -514,12 +516,12 @@ private slots:
 
         QString error;
         if (kind == u"kbd_settings") {
-            TFileService files;
+            TFileService files(FSession);
             QCOMPARE(files.LoadStateSettings(), QString());
             files.SetMacroSpeed(7);
             error = files.SaveStateSettings();
         } else {
-            error = TFileService::SaveFile(path, {"new"}, true);
+            error = TFileService(FSession).SaveFile(path, {"new"}, true);
         }
 
         QVERIFY2(error.startsWith("Error saving file: " + path + ", "), qPrintable(error));
@@ -536,7 +538,7 @@ private slots:
         const QByteArray big(HistorySizeLimit + 1000, 'b');
         const QString path = Root() + "layouts/layout1.txt";
         WriteBytes(path, big);
-        QCOMPARE(TFileService::SaveFile(path, {"small"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"small"}, true), QString());
         QCOMPARE(FNotices, QStringList{QString()});
         const THistoryVersions versions = ListVersions(Root(), "layout1");
         QCOMPARE(versions.size(), 1);
@@ -563,7 +565,7 @@ private slots:
         const QString path = Root() + "layouts/layout1.txt";
         WriteBytes(path, "new\r\n");
 
-        QCOMPARE(TFileService::SaveFile(path, {"new"}, true), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"new"}, true), QString());
 
         for (const QString& name : ours)
             QVERIFY2(!QFileInfo::exists(Root() + name), qPrintable(name));

@@ -9,6 +9,7 @@
 #include "session/u_file_service.h"
 #include "session/u_history.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -57,6 +58,8 @@ QStringList Temporaries(const QString& root)
 class TestHistoryFaults : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
 
     QString Root() const { return FRoot.path() + u'/'; }
@@ -78,12 +81,12 @@ private slots:
         QDir(FRoot.path()).removeRecursively();
         for (const char* folder : {"/layouts", "/lighting", "/settings", "/firmware"})
             QVERIFY(QDir().mkpath(FRoot.path() + folder));
-        InitialiseSession(FRoot.path(), FRoot.path());
-        SetErrorMessageHandler([](const QString&, const QString&) {});
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
+        FSession.ErrorMessageHandler = [](const QString&, const QString&) {};
     }
     void cleanup()
     {
-        SetErrorMessageHandler(nullptr);
+        FSession.ErrorMessageHandler = nullptr;
         SetSyncFunction({});
     }
 
@@ -121,7 +124,7 @@ private slots:
             if (child == 0) {
                 ::close(started[0]);
                 for (int i = 0;; ++i) {
-                    TFileService::SaveFile(path, i % 2 ? first : second, true);
+                    TFileService(FSession).SaveFile(path, i % 2 ? first : second, true);
                     if (i == 0 && ::write(started[1], "s", 1) != 1)
                         ::_exit(1);
                 }
@@ -138,7 +141,7 @@ private slots:
             QVERIFY2(contents.contains(ReadBytes(path)), qPrintable(QString::number(ReadBytes(path).size())));
             if (!Temporaries(FRoot.path()).isEmpty())
                 ++leftoversSeen;
-            QCOMPARE(TFileService::SaveFile(path, round % 2 ? first : second, true), QString());
+            QCOMPARE(TFileService(FSession).SaveFile(path, round % 2 ? first : second, true), QString());
             QCOMPARE(Temporaries(FRoot.path()), QStringList());
         }
         CheckVersionsWhole(QStringLiteral("layout1"), contents);
@@ -170,7 +173,8 @@ private slots:
                     ::_exit(100);
                 int failures = 0;
                 for (int i = 0; i < Saves; ++i) {
-                    const QString error = TFileService::SaveFile(path, n == 0 ? mine : theirs, false);
+                    const QString error =
+                        TFileService(FSession).SaveFile(path, n == 0 ? mine : theirs, false);
                     if (!error.isEmpty()) {
                         ++failures;
                         qWarning("save %d of process %d failed: %s", i, n, qPrintable(error));

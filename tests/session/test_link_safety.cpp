@@ -3,12 +3,12 @@
 // the v-Drive may change, and the message must say why the write was refused.
 #include "support/file_size_limit.h"
 
-#include "session/u_const.h"
 #include "session/u_diagnostics.h"
 #include "session/u_error_log.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -91,6 +91,8 @@ public:
 class TestLinkSafety : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FTemp;
     QStringList FShown;
 
@@ -120,11 +122,11 @@ class TestLinkSafety : public QObject {
     QString RunWriter(TWriter writer)
     {
         const QString path = WriterPath(writer);
-        TFileService service;
+        TFileService service(FSession);
         switch (writer) {
         case TWriter::Profile:
         case TWriter::Export:
-            return TFileService::SaveFile(path, {"{a}>{b}"}, true);
+            return TFileService(FSession).SaveFile(path, {"{a}>{b}"}, true);
         case TWriter::Settings:
             if (const QString error = service.LoadStateSettings(); !error.isEmpty())
                 return error;
@@ -136,7 +138,7 @@ class TestLinkSafety : public QObject {
         case TWriter::Diagnostics:
             return WriteDiagnosticsFile(service, Desktop() + '/', "S1");
         case TWriter::History:
-            return WriteFileAtomically(path, "{a}>{b}\r\n");
+            return WriteFileAtomically(FSession.VDriveRoot, path, "{a}>{b}\r\n");
         }
         return QString();
     }
@@ -182,14 +184,14 @@ private slots:
         QVERIFY(QDir().mkpath(Desktop()));
         QVERIFY(QDir().mkpath(FTemp.path() + "/export"));
         WriteBytes(VDrive() + "/settings/kbd_settings.txt", "startup_file=layout1.txt\r\nmacro_speed=3\r\n");
-        InitialiseSession(VDrive(), VDrive());
+        InitialiseSession(FSession, VDrive(), VDrive());
         FShown.clear();
-        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+        FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FShown << message; };
     }
 
     void cleanup()
     {
-        SetErrorMessageHandler({});
+        FSession.ErrorMessageHandler = {};
         SetWriteFunction({});
     }
 
@@ -260,7 +262,7 @@ private slots:
                     QFile::link(target, path);
                 }
             });
-            error = TFileService::SaveFile(path, {"{a}>{b}"}, true);
+            error = TFileService(FSession).SaveFile(path, {"{a}>{b}"}, true);
         }
         QCOMPARE(error, "Error saving file: " + path + ", layout1.txt" + LinkRefusal);
         QCOMPARE(ReadBytes(target), OutsideBytes);
@@ -327,7 +329,7 @@ private slots:
         QVERIFY(QFile::link(elsewhere, VDrive() + '/' + folder));
         const QString before = Entries(elsewhere).join(',') + Entries(elsewhere + "/layouts").join(',');
 
-        const QString error = WriteFileAtomically(VDrive() + '/' + file, "{a}>{b}\r\n");
+        const QString error = WriteFileAtomically(FSession.VDriveRoot, VDrive() + '/' + file, "{a}>{b}\r\n");
 
         QCOMPARE(error, QFileInfo(folder).fileName() + FolderRefusal);
         QCOMPARE(Entries(elsewhere).join(',') + Entries(elsewhere + "/layouts").join(','), before);
@@ -344,12 +346,12 @@ private slots:
         const QString layout = WriterPath(TWriter::Profile);
         QVERIFY(QFile::link(Outside() + "/missing", layout));
 
-        const QString error = TFileService::SaveFile(layout, {"{a}>{b}"}, true);
+        const QString error = TFileService(FSession).SaveFile(layout, {"{a}>{b}"}, true);
 
         QCOMPARE(error, "Error saving file: " + layout + ", layout1.txt" + LinkRefusal);
         QCOMPARE(FShown, QStringList{error});
         QCOMPARE(Entries(elsewhere).size(), 105);
-        QCOMPARE(WriteErrorLog({"EInOutError", "x"}, true, QString(), QString()), QString());
+        QCOMPARE(WriteErrorLog(FSession, {"EInOutError", "x"}, true, QString(), QString()), QString());
         QCOMPARE(Entries(elsewhere).size(), 105);
     }
 
@@ -358,10 +360,11 @@ private slots:
     {
         const QString linkedRoot = FTemp.path() + "/chosen";
         QVERIFY(QFile::link(VDrive(), linkedRoot));
-        InitialiseSession(linkedRoot, linkedRoot);
-        QCOMPARE(TFileService::SaveFile(LayoutsFolder + "layout2.txt", {"{a}>{b}"}, true), QString());
+        InitialiseSession(FSession, linkedRoot, linkedRoot);
+        QCOMPARE(TFileService(FSession).SaveFile(FSession.LayoutsFolder + "layout2.txt", {"{a}>{b}"}, true),
+                 QString());
         QCOMPARE(ReadBytes(VDrive() + "/layouts/layout2.txt"), QByteArray("{a}>{b}\r\n"));
-        QVERIFY(!WriteErrorLog({"EInOutError", "x"}, true, QString(), QString()).isEmpty());
+        QVERIFY(!WriteErrorLog(FSession, {"EInOutError", "x"}, true, QString(), QString()).isEmpty());
         QCOMPARE(Entries(VDrive() + "/Logs").size(), 1);
     }
 
@@ -379,7 +382,7 @@ private slots:
         QFETCH(QStringList, left);
         QVERIFY(QDir(VDrive() + '/' + removed).removeRecursively());
         const QString layout = WriterPath(TWriter::Profile);
-        const QString error = TFileService::SaveFile(layout, {"{a}>{b}"}, true);
+        const QString error = TFileService(FSession).SaveFile(layout, {"{a}>{b}"}, true);
         QCOMPARE(error, "Error saving file: " + layout + ", No such file or directory");
         QCOMPARE(FShown, QStringList{error});
         QCOMPARE(Entries(removed.isEmpty() ? FTemp.path() : VDrive()), left);
@@ -438,7 +441,7 @@ private slots:
                 return ::write(fd, data, size_t(size / 2)) < 0 ? -1 : size;
             return qint64(::write(fd, data, size_t(size)));
         });
-        const QString result = TFileService::SaveFile(path, lines, true);
+        const QString result = TFileService(FSession).SaveFile(path, lines, true);
         SetWriteFunction({});
 
         QVERIFY(call >= pattern.size());
@@ -468,7 +471,7 @@ private slots:
         WriteBytes(Outside() + "/victim.txt", OutsideBytes);
         QVERIFY(QFile::link(Outside() + "/victim.txt", folder + "/.kbd_settings.txt.quillmap-tmp-LiNk00"));
 
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadStateSettings(), QString());
         QCOMPARE(service.SaveStateSettings(), QString());
 
@@ -492,7 +495,7 @@ private slots:
         const QByteArray bytes("startup_file=layout2.txt\rmacro_speed=3\rstatus_play_speed=1\rgame_mode=ON\r"
                                "save_msg=on\rcust_color_1=FF0000\r");
         WriteBytes(path, bytes);
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadStateSettings(), QString());
         const QString error =
             name == u"kbd_settings.txt" ? service.SaveStateSettings() : service.SaveAppSettings();
@@ -509,7 +512,8 @@ private slots:
         QString path;
         {
             const TFileSizeLimit limit(20);
-            path = WriteErrorLog({"EInOutError", "No space left on device"}, true, QString(), QString());
+            path = WriteErrorLog(FSession, {"EInOutError", "No space left on device"}, true, QString(),
+                                 QString());
         }
         QCOMPARE(path, QString());
         QCOMPARE(Entries(VDrive() + "/Logs"), QStringList());
@@ -540,12 +544,12 @@ private slots:
             QVERIFY(QFile::link(MakeLinkTarget(TLinkKind::Fifo), path));
         }
         QStringList lines;
-        TFileService::LoadProfileFile(path, lines);
-        QCOMPARE(TFileService::WasUnread(path), unread);
+        TFileService(FSession).LoadProfileFile(path, lines);
+        QCOMPARE(TFileService(FSession).WasUnread(path), unread);
         if (kind == u"large") {
             // Saved once with the user's Yes, the file is the user's again.
-            QCOMPARE(TFileService::SaveFile(path, {"{a}>{b}"}, true), QString());
-            QCOMPARE(TFileService::WasUnread(path), false);
+            QCOMPARE(TFileService(FSession).SaveFile(path, {"{a}>{b}"}, true), QString());
+            QCOMPARE(TFileService(FSession).WasUnread(path), false);
         }
     }
 };

@@ -8,6 +8,7 @@
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ enum class TFault { FileSizeLimit, DataSyncFails, FolderSyncFails };
 class TestSafeSave : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QStringList FShown;
 
@@ -74,9 +77,9 @@ private slots:
         QVERIFY(FRoot.isValid());
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path() + "/settings");
-        InitialiseSession(FRoot.path(), FRoot.path());
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
         FShown.clear();
-        SetErrorMessageHandler([this](const QString&, const QString& message) { FShown << message; });
+        FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FShown << message; };
     }
 
     void failedSaveKeepsOldFile_data()
@@ -110,7 +113,7 @@ private slots:
             else
                 sync = std::make_unique<TFailingSync>(
                     fault == int(TFault::DataSyncFails) ? TSyncTarget::File : TSyncTarget::Folder);
-            error = TFileService::SaveFile(path, lines, true);
+            error = TFileService(FSession).SaveFile(path, lines, true);
         }
         QCOMPARE(error, "Error saving file: " + path + ", " + reason);
         QCOMPARE(FShown, QStringList{error});
@@ -132,7 +135,7 @@ private slots:
         const QByteArray old("startup_file=layout1.txt\r\n");
         WriteBytes(path, old);
         const bool state = name == u"kbd_settings.txt";
-        TFileService files;
+        TFileService files(FSession);
         if (state)
             QCOMPARE(files.LoadStateSettings(), QString());
         files.SetProfile(2);
@@ -168,7 +171,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         if (::geteuid() != 0 && !(mode & 0200))
             QSKIP("only root can replace a read-only file's content here");
-        QCOMPARE(TFileService::SaveFile(path, {"b"}, false), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"b"}, false), QString());
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 07777), expected);
@@ -188,10 +191,10 @@ private slots:
 
         const QString result = RunUnprivileged([&] {
             QStringList lines;
-            const QString loadError = TFileService::LoadProfileFile(path, lines);
-            if (!TFileService::WasUnread(path))
+            const QString loadError = TFileService(FSession).LoadProfileFile(path, lines);
+            if (!TFileService(FSession).WasUnread(path))
                 return QStringLiteral("read: ") + loadError;
-            const QString saveError = TFileService::SaveFile(path, {"{a}>{b}"}, true);
+            const QString saveError = TFileService(FSession).SaveFile(path, {"{a}>{b}"}, true);
             QByteArray bytes;
             const QString readError = ReadRegularFile(path, bytes);
             return saveError + u'|' + readError + u'|' + QString::fromLatin1(bytes);
@@ -228,12 +231,12 @@ private slots:
         ::close(ready[0]);
         ::close(ready[1]);
 
-        QCOMPARE(TFileService::SaveFile(path, {"y"}, false), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"y"}, false), QString());
         QVERIFY(QFileInfo::exists(live));
 
         // Until the writer is reaped its lock may still stand.
         QVERIFY(reaper.KillAndReap());
-        QCOMPARE(TFileService::SaveFile(path, {"z"}, false), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(path, {"z"}, false), QString());
         QCOMPARE(FolderEntries(folder), QStringList{"kbd_settings.txt"});
     }
 
@@ -256,7 +259,7 @@ private slots:
         for (const QString& name : leftovers + strangers)
             WriteBytes(folder + '/' + name, "partial");
 
-        QCOMPARE(TFileService::SaveFile(folder + "/kbd_settings.txt", {"y"}, false), QString());
+        QCOMPARE(TFileService(FSession).SaveFile(folder + "/kbd_settings.txt", {"y"}, false), QString());
         QStringList expected = files + strangers;
         expected.sort();
         QCOMPARE(FolderEntries(folder), expected);
@@ -279,7 +282,7 @@ private slots:
             QVERIFY(child >= 0);
             if (child == 0) {
                 for (int i = 0;; ++i)
-                    TFileService::SaveFile(path, i % 2 ? first : second, false);
+                    TFileService(FSession).SaveFile(path, i % 2 ? first : second, false);
             }
             ::usleep(random->bounded(200, 4000));
             ::kill(child, SIGKILL);
@@ -289,7 +292,7 @@ private slots:
             QVERIFY2(bytes == firstBytes || bytes == secondBytes, qPrintable(QString::number(bytes.size())));
             if (FolderEntries(FRoot.path() + "/settings").size() > 1)
                 ++leftoversSeen;
-            QCOMPARE(TFileService::SaveFile(path, first, false), QString());
+            QCOMPARE(TFileService(FSession).SaveFile(path, first, false), QString());
             QCOMPARE(FolderEntries(FRoot.path() + "/settings"), QStringList{"kbd_settings.txt"});
         }
         qInfo("killed saves that left a temporary file: %d of 300", leftoversSeen);
@@ -330,7 +333,7 @@ private slots:
         QCOMPARE(bytes.size(), 0);
 
         QStringList lines{"kept"};
-        const QString error = TFileService::LoadFile(path, lines);
+        const QString error = TFileService(FSession).LoadFile(path, lines);
         // A folder is no file at all to the program, as before.
         if (kind == u"folder")
             QCOMPARE(error, path + " not found");
@@ -343,7 +346,7 @@ private slots:
         const QString path = FRoot.path() + "/cap.txt";
         WriteBytes(path, QByteArray(MaxFileSize, 'a'));
         QStringList lines;
-        QCOMPARE(TFileService::LoadFile(path, lines), QString());
+        QCOMPARE(TFileService(FSession).LoadFile(path, lines), QString());
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].size(), MaxFileSize);
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session/u_const.h"
 #include "session/u_error_log.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -30,6 +30,8 @@ void Touch(const QString& path)
 class TestVDrive : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     std::shared_ptr<TFakeVolumes> FVolumes;
 
@@ -49,7 +51,7 @@ private slots:
         QDir(FRoot.path()).removeRecursively();
         QDir().mkpath(FRoot.path() + "/app");
         FVolumes = std::make_shared<TFakeVolumes>();
-        SetVolumeSource(FVolumes);
+        FSession.Volumes = FVolumes;
     }
 
     void findVDrive_data()
@@ -77,35 +79,35 @@ private slots:
             roots << MakeDrive(QStringLiteral("drive%1").arg(i), versions[i]);
             FVolumes->List.append(TVolume{roots.last(), labels[i]});
         }
-        InitialiseSession(FRoot.path() + "/app");
-        QCOMPARE(DrivesScanned, true);
-        QCOMPARE(ListDrives(), roots);
+        InitialiseSession(FSession, FRoot.path() + "/app");
+        QCOMPARE(FSession.DrivesScanned, true);
+        QCOMPARE(ListDrives(FSession), roots);
         const QString appFolder = FRoot.path() + "/app/";
-        QCOMPARE(VDriveRoot, expected < 0 ? appFolder : roots[expected]);
-        QCOMPARE(LayoutsFolder, VDriveRoot + "layouts/");
-        QCOMPARE(LightingFolder, VDriveRoot + "lighting/");
-        QCOMPARE(SettingsFolder, VDriveRoot + "settings/");
-        QCOMPARE(FirmwareFolder, VDriveRoot + "firmware/");
-        QCOMPARE(FindVDrive(), expected >= 0);
+        QCOMPARE(FSession.VDriveRoot, expected < 0 ? appFolder : roots[expected]);
+        QCOMPARE(FSession.LayoutsFolder, FSession.VDriveRoot + "layouts/");
+        QCOMPARE(FSession.LightingFolder, FSession.VDriveRoot + "lighting/");
+        QCOMPARE(FSession.SettingsFolder, FSession.VDriveRoot + "settings/");
+        QCOMPARE(FSession.FirmwareFolder, FSession.VDriveRoot + "firmware/");
+        QCOMPARE(FindVDrive(FSession), expected >= 0);
     }
 
     void programFolderIsTheVDrive()
     {
         QDir().mkpath(FRoot.path() + "/app/firmware");
         FVolumes->List.append(TVolume{MakeDrive("drive0", true), "MW VAXE RGB"});
-        InitialiseSession(FRoot.path() + "/app");
-        QCOMPARE(DrivesScanned, false);
-        QCOMPARE(VDriveRoot, FRoot.path() + "/app/");
+        InitialiseSession(FSession, FRoot.path() + "/app");
+        QCOMPARE(FSession.DrivesScanned, false);
+        QCOMPARE(FSession.VDriveRoot, FRoot.path() + "/app/");
     }
 
     void fixedRootScansNothing()
     {
         FVolumes->List.append(TVolume{MakeDrive("drive0", true), "MW VAXE RGB"});
-        InitialiseSession(FRoot.path() + "/app", FRoot.path() + "/elsewhere");
-        QCOMPARE(DrivesScanned, false);
-        QCOMPARE(VDriveRoot, FRoot.path() + "/elsewhere/");
-        QCOMPARE(FindVDrive(), false);
-        QCOMPARE(VDriveRoot, FRoot.path() + "/elsewhere/");
+        InitialiseSession(FSession, FRoot.path() + "/app", FRoot.path() + "/elsewhere");
+        QCOMPARE(FSession.DrivesScanned, false);
+        QCOMPARE(FSession.VDriveRoot, FRoot.path() + "/elsewhere/");
+        QCOMPARE(FindVDrive(FSession), false);
+        QCOMPARE(FSession.VDriveRoot, FRoot.path() + "/elsewhere/");
     }
 
     void markerFiles_data()
@@ -120,17 +122,17 @@ private slots:
         QFETCH(QStringList, markers);
         for (const QString& marker : markers)
             Touch(FRoot.path() + "/app/" + marker);
-        InitialiseSession(FRoot.path() + "/app");
-        QCOMPARE(DebugMode, markers.contains("debug.on"));
-        QCOMPARE(FirmwareDebugMode, markers.contains("debug_firm.on"));
-        QCOMPARE(DevMode, markers.contains("devmode.on"));
+        InitialiseSession(FSession, FRoot.path() + "/app");
+        QCOMPARE(FSession.DebugMode, markers.contains("debug.on"));
+        QCOMPARE(FSession.FirmwareDebugMode, markers.contains("debug_firm.on"));
+        QCOMPARE(FSession.DevMode, markers.contains("devmode.on"));
     }
 
     void volumeLabelIsUpperCase()
     {
         FVolumes->List.append(TVolume{"/media/x/", "Mixed Case"});
-        QCOMPARE(VolumeLabel("/media/x"), QStringLiteral("MIXED CASE"));
-        QCOMPARE(VolumeLabel("/media/y/"), QString());
+        QCOMPARE(VolumeLabel(FSession, "/media/x"), QStringLiteral("MIXED CASE"));
+        QCOMPARE(VolumeLabel(FSession, "/media/y/"), QString());
     }
 
     void pruneKeepsNewest_data()
@@ -156,7 +158,7 @@ private slots:
             QVERIFY(file.setFileTime(old.addSecs(i), QFileDevice::FileModificationTime));
         }
         Touch(logs + "/keep.dat");
-        WriteErrorLog({"EInOutError", "disk"}, true, QString(), logs);
+        WriteErrorLog(FSession, {"EInOutError", "disk"}, true, QString(), logs);
         const QStringList left = QDir(logs).entryList({"*.txt"}, QDir::Files, QDir::Name);
         QCOMPARE(left.size(), remaining);
         if (present > 100) {

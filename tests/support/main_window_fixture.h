@@ -3,8 +3,7 @@
 
 // A scratch v-Drive and answerers for every dialog, shared by the main-window tests.
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
-#include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_user_dialog.h"
@@ -83,9 +82,11 @@ struct TDialogRecorder {
     }
 };
 
-// A v-Drive copied from the sample, with every answerer installed.
+// A v-Drive copied from the sample, with every answerer installed, and the session a window under
+// test is given.
 class TMainWindowFixture {
 public:
+    TSession Session;
     QTemporaryDir Scratch;
     QString Root;
     TDialogRecorder Dialogs;
@@ -100,7 +101,7 @@ public:
     {
         Root = Scratch.path() + QStringLiteral("/vdrive");
         CopyFolder(QStringLiteral(QUILLMAP_EXAMPLES "/vdrive"), Root);
-        SetVolumeSource(Volumes);
+        Session.Volumes = Volumes;
         Dialogs.Install();
         SetTroubleshootAnswerer([this](const QString& title) {
             TroubleshootTitles << title;
@@ -112,10 +113,11 @@ public:
         SetSelectFolderAnswerer([this](const QString&) { return NextFolder; });
         // The intro window opens on the first activation; tests that want it install their own runner.
         SetIntroFormRunner([](TFormIntro&) {});
-        SetErrorMessageHandler(
-            [this](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
-        KeyboardModel = 4;
-        AppName = QStringLiteral("Quillmap App");
+        Session.ErrorMessageHandler = [](const QString& title, const QString& text) {
+            ShowUserDialog(title, text, 1);
+        };
+        Session.KeyboardModel = 4;
+        Session.AppName = QStringLiteral("Quillmap App");
     }
 
     ~TMainWindowFixture()
@@ -127,12 +129,10 @@ public:
         SetSelectFolderAnswerer({});
         SetIntroFormRunner({});
         SetExportFormRunner({});
-        SetErrorMessageHandler({});
-        SetVolumeSource({});
     }
 
     // Starts as the program does with --vdrive Root.
-    void UseRootAsVDrive() { InitialiseSession(Root, Root); }
+    void UseRootAsVDrive() { InitialiseSession(Session, Root, Root); }
     QString Layout(int n) const { return Root + QStringLiteral("/layouts/layout%1.txt").arg(n); }
     QString Lighting(int n) const { return Root + QStringLiteral("/lighting/led%1.txt").arg(n); }
 };

@@ -2,10 +2,9 @@
 // quillmap-tool history and diff, and the history the settings command keeps, run as a user would.
 #include "tool_runner.h"
 
-#include "session/u_clock.h"
 #include "session/u_file_service.h"
 #include "session/u_history.h"
-#include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 
 #include <QDir>
@@ -137,8 +136,10 @@ private slots:
     {
         qputenv("TZ", "Europe/Berlin");
         ::tzset();
-        quillmap::InitialiseSession(FRoot.path(), FRoot.path());
-        quillmap::SetErrorMessageHandler([](const QString&, const QString&) {});
+        quillmap::TSession session;
+        quillmap::InitialiseSession(session, FRoot.path(), FRoot.path());
+        session.ErrorMessageHandler = [](const QString&, const QString&) {};
+        const quillmap::TFileService files(session);
         const QString layout = Path("layouts/layout3.txt");
         QVERIFY(QDir().mkpath(Path("layouts")));
         // 02:50 summer time, 02:10 winter time twenty minutes later, then a clock set back to June.
@@ -147,12 +148,10 @@ private slots:
                                      QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC)};
         int step = 0;
         for (const QDateTime& moment : moments) {
-            quillmap::SetClock([moment] { return moment.toLocalTime(); });
+            session.Clock = [moment] { return moment.toLocalTime(); };
             WriteAll(layout, "[caps]>[F" + QByteArray::number(++step) + "]\r\n");
-            QCOMPARE(quillmap::TFileService::SaveFile(layout, {"[caps]>[tab]"}, true), QString());
+            QCOMPARE(files.SaveFile(layout, {"[caps]>[tab]"}, true), QString());
         }
-        quillmap::SetClock(nullptr);
-        quillmap::SetErrorMessageHandler(nullptr);
 
         const TToolRun run = RunTool({"history", FRoot.path()});
         QCOMPARE(run.ExitCode, 0);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_base_form.h"
 
-#include "session/u_const.h"
 #include "ui/common/u_dark_look.h"
 #include "ui/widgets/u_border_line.h"
 #include "ui/widgets/u_picture_button.h"

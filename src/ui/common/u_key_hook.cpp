@@ -12,23 +12,20 @@
 
 namespace quillmap {
 
-bool KeyHookSuspended = false;
-
 namespace {
 
-int SuspensionDepth = 0;
-
-// The hooks alive now (the main window's; tests make their own).
-QList<TKeyHook*>& Hooks()
+// The hooks of the application's windows (the main window's; tests make their own).
+QList<QPointer<TKeyHook>> ApplicationHooks()
 {
-    static QList<TKeyHook*> hooks;
-    return hooks;
-}
-
-void ReReadEveryHook()
-{
-    for (TKeyHook* hook : Hooks())
-        hook->ReReadHeldKeys();
+    QList<TKeyHook*> found = qApp->findChildren<TKeyHook*>();
+    // A window's children include those of the windows it parents, which are top-level too.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (TKeyHook* hook : window->findChildren<TKeyHook*>()) {
+            if (!found.contains(hook))
+                found.append(hook);
+        }
+    }
+    return QList<QPointer<TKeyHook>>(found.cbegin(), found.cend());
 }
 
 bool IsPrintScreen(int code)
@@ -60,24 +57,31 @@ Qt::KeyboardModifier ModifierFlag(int code)
 } // namespace
 
 TKeyHookSuspension::TKeyHookSuspension()
-    : FWasSuspended(KeyHookSuspended)
+    : FHooks(ApplicationHooks())
 {
-    ++SuspensionDepth;
-    KeyHookSuspended = true;
-    // The key that opened the dialog is released in the dialog, or never seen released at all.
-    ReReadEveryHook();
+    for (TKeyHook* hook : std::as_const(FHooks))
+        hook->Suspend();
 }
 
 TKeyHookSuspension::~TKeyHookSuspension()
 {
-    --SuspensionDepth;
-    KeyHookSuspended = FWasSuspended;
-    ReReadEveryHook();
+    for (TKeyHook* hook : std::as_const(FHooks)) {
+        if (hook)
+            hook->Resume();
+    }
 }
 
-int TKeyHookSuspension::Depth()
+void TKeyHook::Suspend()
 {
-    return SuspensionDepth;
+    ++FSuspensions;
+    // The key that opened the dialog is released in the dialog, or never seen released at all.
+    ReReadHeldKeys();
+}
+
+void TKeyHook::Resume()
+{
+    --FSuspensions;
+    ReReadHeldKeys();
 }
 
 TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* parent)
@@ -85,7 +89,6 @@ TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* paren
     , FService(service)
     , FMainWindow(mainWindow)
 {
-    Hooks().append(this);
     // A modifier released while another application has the keyboard must not stay held.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) {
@@ -96,10 +99,7 @@ TKeyHook::TKeyHook(TBaseKeyService& service, QWidget* mainWindow, QObject* paren
     });
 }
 
-TKeyHook::~TKeyHook()
-{
-    Hooks().removeAll(this);
-}
+TKeyHook::~TKeyHook() = default;
 
 void TKeyHook::Install()
 {
@@ -165,7 +165,7 @@ bool TKeyHook::IsTypingField(const QWidget* widget)
 
 bool TKeyHook::CapturesNow() const
 {
-    if (KeyHookSuspended)
+    if (Suspended())
         return false;
     const QWidget* focus = QApplication::focusWidget();
     if (IsTypingField(focus))

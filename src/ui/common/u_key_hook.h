@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -14,15 +16,14 @@ class QWidget;
 namespace quillmap {
 
 class TBaseKeyService;
+class TKeyHook;
 
-// Set while a modal window is open, so that the keyboard hook passes key presses on to that
-// window instead of turning them into remaps or macro items. Set it through TKeyHookSuspension.
-extern bool KeyHookSuspended;
-
-// Keeps the keyboard hook passing keys on for as long as it lives, and puts the flag back as it
-// was when it ends: a window opened over another (a question over the settings window) must not
-// let the hook loose while the one below is still open, and no window can stop the hook for good.
-// Both its start and its end make every hook read the held keys afresh (TKeyHook::ReReadHeldKeys).
+// Keeps the keyboard hooks passing keys on for as long as it lives, so that a modal window gets the
+// key presses instead of their turning into remaps or macro items. Suspensions nest: a window opened
+// over another (a question over the settings window) must not let a hook loose while the one below
+// is still open, and no window can stop a hook for good. It suspends the hooks of the application's
+// windows (a hook is found through its parent); both its start and its end make each of them read
+// the held keys afresh (TKeyHook::ReReadHeldKeys).
 class TKeyHookSuspension {
 public:
     TKeyHookSuspension();
@@ -30,11 +31,8 @@ public:
     TKeyHookSuspension(const TKeyHookSuspension&) = delete;
     TKeyHookSuspension& operator=(const TKeyHookSuspension&) = delete;
 
-    // How many suspensions are alive now.
-    static int Depth();
-
 private:
-    bool FWasSuspended;
+    QList<QPointer<TKeyHook>> FHooks;
 };
 
 // The keyboard hook: an application-wide event filter that turns the window system's key events
@@ -51,6 +49,11 @@ public:
     // Starts filtering the application's key events; destroying the hook stops it.
     void Install();
     void SetDispatcher(TDispatcher dispatcher) { FDispatch = std::move(dispatcher); }
+
+    // Set while a modal window is open (a TKeyHookSuspension lives): keys are passed on to it.
+    bool Suspended() const { return FSuspensions > 0; }
+    // How many suspensions of this hook are alive now.
+    int SuspensionDepth() const { return FSuspensions; }
 
     // Handles one key event; true when it was captured (swallowed).
     bool KeyboardHook(const QKeyEvent& event);
@@ -76,6 +79,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TKeyHookSuspension;
+    void Suspend();
+    void Resume();
     void Dispatch(int code);
     // Whether a press is the window system's repeat of a held key: marked as one, or, as an X
     // server sends it, a release and a press of the same key with one time stamp.
@@ -89,6 +95,7 @@ private:
     TBaseKeyService& FService;
     QWidget* FMainWindow;
     TDispatcher FDispatch;
+    int FSuspensions = 0;
     int FLastKeyDown = 0;
     int FPreviousKey = 0;
     int FReleasedCode = 0;

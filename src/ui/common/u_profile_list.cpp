@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_profile_list.h"
 
-#include "session/u_const.h"
+#include "session/u_session.h"
 #include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
@@ -83,10 +83,10 @@ void TProfileList::SetMarks(int startupProfile, const QVector<bool>& empty)
     viewport()->update();
 }
 
-bool ProfileIsEmpty(int n)
+bool ProfileIsEmpty(const TSession& session, int n)
 {
-    for (const QString& path : {LayoutsFolder + QStringLiteral("layout%1.txt").arg(n),
-                                LightingFolder + QStringLiteral("led%1.txt").arg(n)}) {
+    for (const QString& path : {session.LayoutsFolder + QStringLiteral("layout%1.txt").arg(n),
+                                session.LightingFolder + QStringLiteral("led%1.txt").arg(n)}) {
         const QFileInfo file(path);
         if (file.exists() && file.size() > 0)
             return false;

@@ -5,6 +5,8 @@
 
 namespace quillmap {
 
+class TSession;
+
 // The pop-up list "PROFILE 1" to "PROFILE 9": the item under the pointer is selected as it moves,
 // leaving the list closes it.
 class TProfileList : public TPopupListBox {
@@ -22,6 +24,6 @@ public:
 };
 
 // Whether profile n (1..9) has nothing in it: its layout and lighting files are missing or empty.
-bool ProfileIsEmpty(int n);
+bool ProfileIsEmpty(const TSession& session, int n);
 
 } // namespace quillmap

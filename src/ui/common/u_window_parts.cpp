@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_window_parts.h"
 
-#include "session/u_const.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"

@@ -2,8 +2,8 @@
 #include "ui/layout/u_action_menus.h"
 
 #include "formats/u_base_key_service.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_presets.h"
 #include "ui/widgets/u_plain_look.h"
@@ -171,7 +171,8 @@ void TActionMenus::FillList(TActionListId list)
 {
     if (ActionListNeedsKey(list) && !FHost.KeySelected())
         return;
-    if (list == TActionListId::Multimodifiers && !FFiles.KbdFirmwareAtLeast(1, 0, 1) && !DemoMode) {
+    if (list == TActionListId::Multimodifiers && !FFiles.KbdFirmwareAtLeast(1, 0, 1) &&
+        !FFiles.Session().DemoMode) {
         TCustomButtons buttons;
         AddDialogButton(buttons, QStringLiteral("OK"), CustomButtonOk, {}, MultimodifierNoticeButtonWidth);
         ShowUserDialog(

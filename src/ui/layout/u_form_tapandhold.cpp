@@ -2,8 +2,8 @@
 #include "ui/layout/u_form_tapandhold.h"
 
 #include "formats/u_base_key_service.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/layout/u_form_timingdelays.h"
@@ -117,7 +117,8 @@ bool AssignTapAndHold(TBaseKeyService& service, const TFileService& files, TKBKe
 {
     if (!key)
         return false;
-    const QString refusal = service.CheckTapAndHoldRules(key, files.KbdFirmware.Numbers, DemoMode);
+    const QString refusal =
+        service.CheckTapAndHoldRules(key, files.KbdFirmware.Numbers, files.Session().DemoMode);
     if (!refusal.isEmpty()) {
         if (refusal == FirmwareText) {
             TCustomButtons buttons;

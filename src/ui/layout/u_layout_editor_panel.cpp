@@ -4,7 +4,6 @@
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
 
-#include "session/u_const.h"
 #include "ui/widgets/u_ui_colours.h"
 
 #include <QAbstractButton>

@@ -6,6 +6,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "ui/lighting/u_animation_viewer.h"
 #include "ui/lighting/u_colour_panel.h"
 #include "ui/lighting/u_effect_list.h"
@@ -185,7 +186,8 @@ void TEffectEditor::ShowEffectPanel(int panel, int effect, bool visible)
         pnlZone->setVisible(visible);
         break;
     case 6:
-        pnlBaseColor->setVisible(visible && (DemoMode || FFiles.LedFirmwareAtLeast(1, 0, 44)));
+        pnlBaseColor->setVisible(visible &&
+                                 (FFiles.Session().DemoMode || FFiles.LedFirmwareAtLeast(1, 0, 44)));
         break;
     default:
         break;
@@ -298,7 +300,7 @@ void TEffectEditor::SelectEffect(int effect)
     default:
         break;
     }
-    if (DebugMode)
+    if (FFiles.Session().DebugMode)
         gifViewer->raise();
     FPlayer->RefreshLightingKeys(false, true);
     StartPreviewTimer(effect);
@@ -542,8 +544,8 @@ void TEffectEditor::custColorChange()
     for (int number = 1; number <= CustomColourCount; ++number)
         FFiles.SetCustomColour(number, CustomColour(number));
     // Demo mode writes nothing: the swatches live in memory only. A failed save is not reported.
-    if (!DemoMode) {
-        const TErrorMessagesMuted muted;
+    if (!FFiles.Session().DemoMode) {
+        const TErrorMessagesMuted muted(FFiles.Session());
         FFiles.SaveAppSettings();
     }
 }

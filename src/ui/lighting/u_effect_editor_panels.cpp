@@ -2,7 +2,6 @@
 // The lighting editor's controls: the effect list, the panel band and the preview viewer.
 #include "ui/lighting/u_effect_editor.h"
 
-#include "session/u_const.h"
 #include "ui/lighting/u_animation_viewer.h"
 #include "ui/lighting/u_colour_panel.h"
 #include "ui/lighting/u_effect_list.h"

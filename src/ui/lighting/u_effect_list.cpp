@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lighting/u_effect_list.h"
 
-#include "session/u_const.h"
 #include "ui/lighting/u_lighting_effects.h"
 #include "ui/widgets/u_plain_look.h"
 #include "ui/widgets/u_ui_colours.h"

@@ -2,7 +2,6 @@
 #include "ui/main/u_form_export.h"
 
 #include "formats/u_base_key_service.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_user_dialog.h"
@@ -38,10 +37,11 @@ int RunExportForm(TFormExport& form)
     return form.exec();
 }
 
-TFormExport::TFormExport(const TBaseKeyService& service, const QString& layoutFilePath,
-                         const QString& lightingFilePath, QWidget* parent)
+TFormExport::TFormExport(const TBaseKeyService& service, const TFileService& files,
+                         const QString& layoutFilePath, const QString& lightingFilePath, QWidget* parent)
     : TBaseForm(parent)
     , FService(service)
+    , FFiles(files)
     , FLayoutFilePath(layoutFilePath)
     , FLightingFilePath(lightingFilePath)
 {
@@ -146,7 +146,7 @@ void TFormExport::btnAcceptClick()
                 continue;
             }
         }
-        const QString error = TFileService::SaveFile(path, file.Lines, true);
+        const QString error = FFiles.SaveFile(path, file.Lines, true);
         if (!error.isEmpty()) {
             failed = true;
             ShowUserDialog(QStringLiteral("Export"), file.ErrorText + error, DialogKindError);

@@ -10,6 +10,7 @@ class QCheckBox;
 namespace quillmap {
 
 class TBaseKeyService;
+class TFileService;
 class TPictureButton;
 
 class TFormExport;
@@ -26,7 +27,7 @@ public:
     static constexpr int DesignWidth = 311;
     static constexpr int DesignHeight = 191;
 
-    TFormExport(const TBaseKeyService& service, const QString& layoutFilePath,
+    TFormExport(const TBaseKeyService& service, const TFileService& files, const QString& layoutFilePath,
                 const QString& lightingFilePath, QWidget* parent = nullptr);
 
     void btnAcceptClick();
@@ -43,6 +44,7 @@ protected:
 
 private:
     const TBaseKeyService& FService;
+    const TFileService& FFiles;
     QString FLayoutFilePath;
     QString FLightingFilePath;
     bool FChecking = false;

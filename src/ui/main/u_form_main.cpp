@@ -8,6 +8,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_key_box_layout.h"
 #include "ui/common/u_key_hook.h"
@@ -153,8 +154,9 @@ protected:
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent)
+TFormMain::TFormMain(TSession& session, QWidget* parent)
     : QWidget(parent)
+    , FSession(session)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -163,15 +165,15 @@ TFormMain::TFormMain(QWidget* parent)
     TBaseForm::SetMainWindow(this);
 
     BuildTitleBar();
-    if (DebugMode) {
+    if (FSession.DebugMode) {
         lblDebugMode->show();
-        TraceMessage(QStringLiteral("Main form loading"));
+        TraceMessage(FSession, QStringLiteral("Main form loading"));
     }
     resize(FormWidth, FormHeight);
 
     FKeyService = std::make_unique<TBaseKeyService>();
     FKeyService->SetKeyboardLayout(KeyboardLayoutForId(KeyboardLayoutName()));
-    FFileService = std::make_unique<TFileService>();
+    FFileService = std::make_unique<TFileService>(FSession);
     FDocument = new TProfileDocument(*FKeyService, this);
 
     BuildProfileRow();

@@ -22,12 +22,14 @@ class TKeyHook;
 class TWindowScaler;
 class TMacroEditor;
 class TProfileDocument;
+class TSession;
 
 // The program's only main window: one profile at a time, its layout and its lighting.
 class TFormMain : public QWidget, public TLayoutEditorHost, private TFormMainControls {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    // The session is the program's (or a test's): its v-Drive, modes and handlers; it outlives the window.
+    explicit TFormMain(TSession& session, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // Start-up and the v-Drive session.
@@ -111,6 +113,7 @@ public:
     // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+S from the keyboard hook; true when the key was one.
     bool HandleShortcutKey(int code);
     TFileService* FileService() const { return FFileService.get(); }
+    TSession& Session() const { return FSession; }
 
     int ProfileNumber = 0;
     QString LayoutFilePath;
@@ -179,6 +182,7 @@ private:
     friend class TMacroEditorLink;
     friend TActionMenus* InstallActionMenus(TFormMain& form);
 
+    TSession& FSession;
     bool AppSettingsLoaded = false;
     int MacroSizeTotal = 0;
     std::unique_ptr<TBaseKeyService> FKeyService;

@@ -5,10 +5,10 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_diff.h"
 #include "formats/u_profile_document.h"
-#include "session/u_const.h"
 #include "session/u_file_io.h"
 #include "session/u_file_service.h"
 #include "session/u_history.h"
+#include "session/u_session.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"
@@ -62,7 +62,8 @@ void TFormMain::BuildHistoryButton()
     connect(btnHistory, &TPictureButton::clicked, this, &TFormMain::btnHistoryClick);
     // Every save of this profile's files says here when its history could not be kept.
     // The notice names its file, so that only a later save of that file takes it away.
-    SetHistoryNoticeHandler([form = QPointer<TFormMain>(this)](const QString& path, const QString& notice) {
+    FSession.HistoryNoticeHandler = [form = QPointer<TFormMain>(this)](const QString& path,
+                                                                       const QString& notice) {
         if (!form)
             return;
         const QString file = QStringLiteral(" (%1)").arg(QFileInfo(path).fileName());
@@ -70,15 +71,15 @@ void TFormMain::BuildHistoryButton()
             form->ShowHistoryNotice(notice + file);
         else if (form->FHistoryNotice.endsWith(file))
             form->ShowHistoryNotice(QString());
-    });
+    };
 }
 
 void TFormMain::btnHistoryClick()
 {
-    if (DemoMode || ProfileNumber < 1)
+    if (FSession.DemoMode || ProfileNumber < 1)
         return;
     THistoryProfile profile;
-    profile.VDriveRoot = VDriveRoot;
+    profile.VDriveRoot = FSession.VDriveRoot;
     profile.Number = ProfileNumber;
     profile.LayoutNow = FKeyService->BuildLayoutLines();
     profile.LightingNow = FKeyService->BuildLightingLines();
@@ -127,8 +128,8 @@ void TFormMain::ShowPendingChanges()
 
 bool TFormMain::ConfirmReplaceProfile(int number)
 {
-    const QString layoutPath = LayoutsFolder + QStringLiteral("layout%1.txt").arg(number);
-    const QString lightingPath = LightingFolder + QStringLiteral("led%1.txt").arg(number);
+    const QString layoutPath = FSession.LayoutsFolder + QStringLiteral("layout%1.txt").arg(number);
+    const QString lightingPath = FSession.LightingFolder + QStringLiteral("led%1.txt").arg(number);
     // Saving onto the open profile's own files is a plain save.
     if (number == ProfileNumber && layoutPath == LayoutFilePath)
         return true;

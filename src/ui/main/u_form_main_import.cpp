@@ -30,7 +30,7 @@ void TFormMain::btnImportClick()
         return;
     }
     QStringList lines;
-    const QString error = TFileService::LoadFile(name, lines);
+    const QString error = FFileService->LoadFile(name, lines);
     if (!error.isEmpty()) {
         ShowUserDialog(title, error, DialogKindError);
         return;
@@ -54,7 +54,7 @@ void TFormMain::btnImportClick()
 void TFormMain::btnExportClick()
 {
     const TKeyHookSuspension suspension;
-    TFormExport form(*FKeyService, LayoutFilePath, LightingFilePath, this);
+    TFormExport form(*FKeyService, *FFileService, LayoutFilePath, LightingFilePath, this);
     RunExportForm(form);
 }
 

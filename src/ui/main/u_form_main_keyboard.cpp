@@ -2,8 +2,8 @@
 // The keyboard picture of the main window: the layout editor draws it, the window switches tabs.
 #include "ui/main/u_form_main.h"
 
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_picture_button.h"
@@ -54,7 +54,7 @@ void TFormMain::SwitchTab(int tab)
     imgKeyboardLighting->setVisible(lighting);
     btnResetAll->SetHint(lighting ? QStringLiteral("Erase color assignments for all keys")
                                   : QStringLiteral("Reset layout to default"));
-    swLayerSwitch->setVisible(!lighting || DemoMode || FFileService->LedFirmwareAtLeast(1, 0, 44));
+    swLayerSwitch->setVisible(!lighting || FSession.DemoMode || FFileService->LedFirmwareAtLeast(1, 0, 44));
     btnDone->setVisible(!lighting);
     btnCancel->setVisible(!lighting);
     btnResetKey->setVisible(!lighting);

@@ -7,6 +7,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_profile_list.h"
@@ -44,12 +45,12 @@ int SkippedLineCount(const TParseReport& report)
 
 bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
 {
-    if (DemoMode)
+    if (FSession.DemoMode)
         return false;
     QStringList read;
     QString error;
     if (!lines) {
-        error = TFileService::LoadProfileFile(path, read);
+        error = FFileService->LoadProfileFile(path, read);
         lines = &read;
     }
     bool result = false;
@@ -73,12 +74,12 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
 
 bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
 {
-    if (DemoMode)
+    if (FSession.DemoMode)
         return false;
     QStringList read;
     QString error;
     if (!lines) {
-        error = TFileService::LoadProfileFile(path, read);
+        error = FFileService->LoadProfileFile(path, read);
         lines = &read;
     }
     if (!error.isEmpty()) {
@@ -171,7 +172,7 @@ bool TFormMain::FinishMacroEditing(bool allowApply)
 
 bool TFormMain::SaveProfile(bool showMessage)
 {
-    if (DemoMode)
+    if (FSession.DemoMode)
         return false;
     if (!CheckVDrive() && !ShowKeyboardMissing(false))
         return false;
@@ -180,7 +181,7 @@ bool TFormMain::SaveProfile(bool showMessage)
 
     // A file that could not be read when the profile was opened holds what the user never saw.
     for (const QString& path : {LayoutFilePath, LightingFilePath}) {
-        if (TFileService::WasUnread(path) &&
+        if (FFileService->WasUnread(path) &&
             ShowUserDialog(QStringLiteral("Save Profile"),
                            QFileInfo(path).fileName() +
                                QStringLiteral(" could not be read when the profile was opened. Saving will "
@@ -195,11 +196,11 @@ bool TFormMain::SaveProfile(bool showMessage)
     bool layoutSaved = false;
     {
         // One dialog says what failed; the file service's own would repeat it.
-        const TErrorMessagesMuted muted;
-        error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
+        const TErrorMessagesMuted muted(FSession);
+        error = FFileService->SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
         layoutSaved = error.isEmpty();
         if (layoutSaved)
-            error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+            error = FFileService->SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
     }
     if (!error.isEmpty()) {
         const QString prefix = QStringLiteral("Error saving file: ");
@@ -242,7 +243,7 @@ bool TFormMain::SaveProfile(bool showMessage)
 void TFormMain::SaveProfileAs(const QString& number)
 {
     const TKeyHookSuspension suspension;
-    if (DemoMode)
+    if (FSession.DemoMode)
         return;
     if (!CheckVDrive() && !ShowKeyboardMissing(false))
         return;
@@ -250,8 +251,8 @@ void TFormMain::SaveProfileAs(const QString& number)
         return;
     if (!ConfirmReplaceProfile(IntOrDefault(number, 0)))
         return;
-    LayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
-    LightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
+    LayoutFilePath = FSession.LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
+    LightingFilePath = FSession.LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
     ProfileNumber = IntOrDefault(number, 0);
     const bool saved = SaveProfile(true);
     LoadLayoutFile(LayoutFilePath);
@@ -262,7 +263,7 @@ void TFormMain::SaveProfileAs(const QString& number)
 
 bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 {
-    if ((!FDocument->LayoutChanged() && !FDocument->LightingChanged()) || DemoMode)
+    if ((!FDocument->LayoutChanged() && !FDocument->LightingChanged()) || FSession.DemoMode)
         return true;
     if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
         return false;
@@ -344,18 +345,18 @@ void TFormMain::lbProfileClick(int row)
     const int mode = ProfileListMode;
     // The list closes first: the dialogs below must not find it open under the pointer.
     CloseProfileList();
-    if (DemoMode || n < 1 || n > 9)
+    if (FSession.DemoMode || n < 1 || n > 9)
         return;
     if (!CheckVDrive() && !ShowKeyboardMissing(false))
         return;
     if (mode == 1) {
         if (!FinishMacroEditing(true) || !ConfirmSaveChanges(true))
             return;
-        const QString layoutPath = LayoutsFolder + QStringLiteral("layout%1.txt").arg(n);
-        const QString lightingPath = LightingFolder + QStringLiteral("led%1.txt").arg(n);
+        const QString layoutPath = FSession.LayoutsFolder + QStringLiteral("layout%1.txt").arg(n);
+        const QString lightingPath = FSession.LightingFolder + QStringLiteral("led%1.txt").arg(n);
         for (const QString& path : {layoutPath, lightingPath}) {
             if (!TFileService::FileExists(path))
-                TFileService::SaveFile(path, {}, true);
+                FFileService->SaveFile(path, {}, true);
         }
         LayoutFilePath = layoutPath;
         LightingFilePath = lightingPath;
@@ -372,16 +373,16 @@ void TFormMain::lbProfileClick(int row)
 void TFormMain::MarkProfileList()
 {
     // Read afresh: the settings window may have changed the start-up profile since start.
-    TFileService settings;
+    TFileService settings(FSession);
     int startup = 0;
     {
-        const TErrorMessagesMuted muted;
+        const TErrorMessagesMuted muted(FSession);
         if (settings.LoadStateSettings().isEmpty())
             startup = settings.State.Profile;
     }
     QVector<bool> empty;
     for (int n = 1; n <= 9; ++n)
-        empty << ProfileIsEmpty(n);
+        empty << ProfileIsEmpty(FSession, n);
     lbProfile->SetMarks(startup, empty);
 }
 

@@ -5,9 +5,9 @@
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_user_dialog.h"
@@ -20,45 +20,45 @@ namespace quillmap {
 
 void TFormMain::StartSession()
 {
-    TraceMessage(QStringLiteral("CheckVDrive-start"));
-    bool ok = DemoMode || CheckVDrive();
-    TraceMessage(QStringLiteral("CheckVDrive-end"));
+    TraceMessage(FSession, QStringLiteral("CheckVDrive-start"));
+    bool ok = FSession.DemoMode || CheckVDrive();
+    TraceMessage(FSession, QStringLiteral("CheckVDrive-end"));
 
     if (ok) {
         FKeyService->LoadKeyCatalogue();
         QString drives = QStringLiteral("Drives: ");
-        for (const QString& drive : ListDrives())
+        for (const QString& drive : ListDrives(FSession))
             drives += drive + u'\n';
-        TraceMessage(drives);
+        TraceMessage(FSession, drives);
         UpdateMacroInfo();
         FKeyService->LoadDefaultLayers(0);
 
-        if (DemoMode) {
+        if (FSession.DemoMode) {
             // Nothing is read from any drive in demo mode.
             ShowConnectionState(false);
             SetDemoControls();
             FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
             SwitchTab(0);
         } else {
-            TraceMessage(QStringLiteral("LoadStateSettings-start"));
+            TraceMessage(FSession, QStringLiteral("LoadStateSettings-start"));
             if (!LoadStateSettings()) {
                 ok = false;
             } else {
-                TraceMessage(QStringLiteral("LoadStateSettings-end"));
-                TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-start"));
+                TraceMessage(FSession, QStringLiteral("LoadStateSettings-end"));
+                TraceMessage(FSession, QStringLiteral("LoadAppSettingsAndLayout-start"));
                 LoadCustomColors();
                 LoadLayoutFile(LayoutFilePath);
                 LoadLightingFile(LightingFilePath);
                 SwitchTab(0);
                 CheckVDriveTmr->start();
-                TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-end"));
+                TraceMessage(FSession, QStringLiteral("LoadAppSettingsAndLayout-end"));
             }
         }
         FDocument->Reset();
     }
 
     if (!ok) {
-        if (!DrivesScanned) {
+        if (!FSession.DrivesScanned) {
             TCustomButtons buttons;
             AddDialogButton(
                 buttons, QStringLiteral("Troubleshooting Tips"), 0, [] { OpenWebPage(SupportPageUrl()); },
@@ -76,7 +76,7 @@ void TFormMain::StartSession()
             close();
         }
     }
-    TraceMessage(QStringLiteral("App Loaded"));
+    TraceMessage(FSession, QStringLiteral("App Loaded"));
 }
 
 bool TFormMain::CheckVDrive()
@@ -88,14 +88,14 @@ bool TFormMain::CheckVDrive()
 
 void TFormMain::ShowConnectionState(bool connected)
 {
-    lblVDriveOk->setVisible(connected && !DemoMode);
-    lblVDriveError->setVisible(!connected && !DemoMode);
-    lblDemoMode->setVisible(DemoMode);
+    lblVDriveOk->setVisible(connected && !FSession.DemoMode);
+    lblVDriveError->setVisible(!connected && !FSession.DemoMode);
+    lblDemoMode->setVisible(FSession.DemoMode);
 }
 
 void TFormMain::CheckVDriveTmrTimer()
 {
-    if (!DemoMode)
+    if (!FSession.DemoMode)
         CheckVDrive();
 }
 
@@ -104,11 +104,11 @@ bool TFormMain::LoadStateSettings()
     bool result = false;
     const QString error = FFileService->LoadStateSettings();
     if (error.isEmpty()) {
-        LayoutFilePath = LayoutsFolder + FFileService->State.LayoutFile;
+        LayoutFilePath = FSession.LayoutsFolder + FFileService->State.LayoutFile;
         ProfileNumber = FFileService->State.Profile;
-        LightingFilePath = LightingFolder + FFileService->State.LightingFile;
+        LightingFilePath = FSession.LightingFolder + FFileService->State.LightingFile;
         result = true;
-    } else if (DemoMode) {
+    } else if (FSession.DemoMode) {
         LayoutFilePath.clear();
         LightingFilePath.clear();
         ProfileNumber = 1;
@@ -150,25 +150,25 @@ void TFormMain::RescanVDrive(bool atStartup)
 {
     if (atStartup) {
         CloseUserDialog(1);
-        if (FindVDrive())
-            SetVDrivePaths();
+        if (FindVDrive(FSession))
+            FSession.SetVDrivePaths();
         StartSession();
         return;
     }
     if (!CheckVDrive())
         return;
     CloseUserDialog(1);
-    if (FindVDrive())
-        SetVDrivePaths();
+    if (FindVDrive(FSession))
+        FSession.SetVDrivePaths();
 }
 
 void TFormMain::StartDemoMode()
 {
-    DemoMode = true;
+    FSession.DemoMode = true;
     CheckVDrive();
     CloseUserDialog(1);
-    if (FindVDrive())
-        SetVDrivePaths();
+    if (FindVDrive(FSession))
+        FSession.SetVDrivePaths();
     StartSession();
 }
 

@@ -5,9 +5,9 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
@@ -113,7 +113,7 @@ void TFormMain::ShowRestoredStep(int tab, int layer)
 
 void TFormMain::btnRevertClick()
 {
-    if (DemoMode)
+    if (FSession.DemoMode)
         return;
     const int answer = ShowUserDialog(
         QStringLiteral("Revert to saved"),
@@ -131,10 +131,10 @@ void TFormMain::btnRevertClick()
     QString error;
     {
         // One dialog says what failed; the file service's own would repeat it.
-        const TErrorMessagesMuted muted;
-        error = TFileService::LoadFile(LayoutFilePath, layout);
+        const TErrorMessagesMuted muted(FSession);
+        error = FFileService->LoadFile(LayoutFilePath, layout);
         if (error.isEmpty())
-            error = TFileService::LoadFile(LightingFilePath, lighting);
+            error = FFileService->LoadFile(LightingFilePath, lighting);
     }
     if (!error.isEmpty()) {
         ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);

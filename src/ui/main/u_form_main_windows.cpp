@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's secondary windows: update check, diagnostics, help, the intro and the sheet.
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/main/u_form_main.h"
 #include "ui/windows/u_form_about.h"
 #include "ui/windows/u_form_diagnostics.h"
@@ -54,7 +54,7 @@ void TFormMain::FormActivate()
     if (IntroOffered)
         return;
     IntroOffered = true;
-    if (Closing || StartupFailed || DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
+    if (Closing || StartupFailed || FSession.DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
         return;
     ShowIntro(*FFileService);
 }
@@ -71,12 +71,12 @@ void TFormMain::btnDiagnosticClick()
 
 void TFormMain::btnSheetClick()
 {
-    ShowSheetWindow(*FKeyService, ProfileNumber);
+    ShowSheetWindow(*FKeyService, ProfileNumber, FSession.VDriveRoot);
 }
 
 void TFormMain::btnHelpClick()
 {
-    ShowHelp(FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
+    ShowHelp(FSession.AppName, FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
 }
 
 } // namespace quillmap

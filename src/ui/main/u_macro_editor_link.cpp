@@ -3,7 +3,6 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
-#include "session/u_const.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_keyboard_picture.h"
 #include "ui/layout/u_action_panel.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/u_border_line.h"
 
-#include "session/u_const.h"
 #include "ui/widgets/u_ui_colours.h"
 
 #include <QPainter>

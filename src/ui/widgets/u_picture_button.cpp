@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/u_picture_button.h"
 
-#include "session/u_const.h"
 #include "ui/widgets/u_ui_colours.h"
 #include "ui/widgets/u_window_scale.h"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_changed_keys_picture.h"
 
-#include "session/u_const.h"
 #include "ui/common/u_key_box_layout.h"
 #include "ui/widgets/u_ui_colours.h"
 

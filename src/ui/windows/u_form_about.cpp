@@ -121,10 +121,10 @@ void SetAboutFormRunner(TAboutFormRunner runner)
     Runner() = std::move(runner);
 }
 
-void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware)
+void ShowHelp(const QString& appName, const QString& kbdFirmware, const QString& ledFirmware)
 {
     const TKeyHookSuspension suspension;
-    auto window = std::make_unique<TFormAbout>(TBaseForm::MainWindow());
+    auto window = std::make_unique<TFormAbout>(appName, TBaseForm::MainWindow());
     window->SetFirmwareVersions(kbdFirmware, ledFirmware);
     if (Runner())
         Runner()(*window);
@@ -132,8 +132,9 @@ void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware)
         window->exec();
 }
 
-TFormAbout::TFormAbout(QWidget* parent)
+TFormAbout::TFormAbout(const QString& appName, QWidget* parent)
     : TBaseForm(parent)
+    , FAppName(appName)
 {
     setObjectName(QStringLiteral("FormAbout"));
     resize(DesignWidth, DesignHeight);
@@ -166,7 +167,7 @@ void TFormAbout::FormCreate()
     setPalette(colours);
 
     lblAppTitle = MakeLabel(QStringLiteral("lblAppTitle"), true);
-    lblAppTitle->setText(AppName + QStringLiteral(" Marlowind Vaxe RGB"));
+    lblAppTitle->setText(FAppName + QStringLiteral(" Marlowind Vaxe RGB"));
     lblAppTitle->setAccessibleName(lblAppTitle->text());
     lblVersion = MakeLabel(QStringLiteral("lblVersion"), false);
     lblVersion->setText(QStringLiteral("App Version : ") + ProgramVersion());

@@ -22,8 +22,9 @@ inline constexpr char HelpWindowCaption[] = "Help";
 using TAboutFormRunner = std::function<void(TFormAbout& form)>;
 void SetAboutFormRunner(TAboutFormRunner runner);
 
-// Opens a fresh Help window modally with the firmware versions read from version.txt.
-void ShowHelp(const QString& kbdFirmware, const QString& ledFirmware);
+// Opens a fresh Help window modally for the program of that name, with the firmware versions read
+// from version.txt.
+void ShowHelp(const QString& appName, const QString& kbdFirmware, const QString& ledFirmware);
 
 // One line of the Help window's list of keyboard shortcuts.
 struct TShortcutHelp {
@@ -48,7 +49,7 @@ public:
     static constexpr int LogoWidth = 290;
     static constexpr int LogoHeight = 175;
 
-    explicit TFormAbout(QWidget* parent = nullptr);
+    explicit TFormAbout(const QString& appName, QWidget* parent = nullptr);
     ~TFormAbout() override;
 
     void SetFirmwareVersions(const QString& kbdText, const QString& ledText);
@@ -75,6 +76,8 @@ protected:
 
 private:
     QLabel* MakeLabel(const QString& name, bool bold);
+
+    QString FAppName;
 };
 
 } // namespace quillmap

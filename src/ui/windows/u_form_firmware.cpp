@@ -3,8 +3,8 @@
 
 #include "platform/u_http.h"
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "session/u_version_reply.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
@@ -186,7 +186,7 @@ void TFormFirmware::RequestFinished(const QByteArray& body, const QString& error
     if (!error.isEmpty()) {
         ShowCheckConnection(error);
     } else {
-        if (FirmwareDebugMode)
+        if (FService.Session().FirmwareDebugMode)
             ShowMessageOverWindow(QStringLiteral("Json Result"), QString::fromUtf8(body),
                                   DialogKindInformation, JsonResultWidth);
         // An empty reply leaves the panels as they are.

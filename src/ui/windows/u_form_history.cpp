@@ -3,7 +3,6 @@
 
 #include "ui/common/u_key_hook.h"
 
-#include "session/u_const.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"

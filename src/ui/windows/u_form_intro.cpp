@@ -2,7 +2,6 @@
 #include "ui/windows/u_form_intro.h"
 
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"

@@ -4,6 +4,7 @@
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_user_dialog.h"
@@ -292,7 +293,7 @@ void TFormSettings::FillControls()
     // replace the design values.
     QStringList lines;
     if (FFiles.LoadStateSettings().isEmpty() &&
-        TFileService::LoadFile(TFileService::StateSettingsPath(), lines).isEmpty()) {
+        FFiles.LoadFile(FFiles.StateSettingsPath(), lines).isEmpty()) {
         const TStateSettings& state = FFiles.State;
         if (HasStateKey(lines, QLatin1String("startup_file")))
             sliderActiveProfile->SetPosition(state.Profile);
@@ -418,7 +419,7 @@ bool TFormSettings::SaveSettings(bool reportError)
         // Where this window reports the error itself, the user reads it once.
         std::optional<TErrorMessagesMuted> muted;
         if (reportError)
-            muted.emplace();
+            muted.emplace(FFiles.Session());
         error = SaveChosenStateSettings(FFiles, choice);
     }
     if (!error.isEmpty()) {
@@ -436,7 +437,7 @@ bool TFormSettings::SaveSettings(bool reportError)
                           QString::fromLatin1(HideNotificationText), DialogButtonOk);
         if (answer >= DialogCheckedBonus) {
             FFiles.HideSaveMsg = true;
-            const TErrorMessagesMuted muted;
+            const TErrorMessagesMuted muted(FFiles.Session());
             FFiles.SaveAppSettings();
         }
     }

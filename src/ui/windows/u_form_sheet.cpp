@@ -2,7 +2,6 @@
 #include "ui/windows/u_form_sheet.h"
 
 #include "render/u_sheet_renderer.h"
-#include "session/u_const.h"
 #include "ui/common/u_dark_look.h"
 #include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_key_hook.h"
@@ -83,10 +82,10 @@ void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer)
     PrintAnswerer() = std::move(answerer);
 }
 
-void ShowSheetWindow(const TBaseKeyService& service, int profileNumber)
+void ShowSheetWindow(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot)
 {
     const TKeyHookSuspension pause;
-    auto window = std::make_unique<TFormSheet>(service, profileNumber, TBaseForm::MainWindow());
+    auto window = std::make_unique<TFormSheet>(service, profileNumber, vdriveRoot, TBaseForm::MainWindow());
     if (Runner())
         Runner()(*window);
     else
@@ -142,10 +141,12 @@ void TSheetPreview::paintEvent(QPaintEvent* event)
     FRenderer->PaintPage(painter, 0);
 }
 
-TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, QWidget* parent)
+TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
+                       QWidget* parent)
     : TBaseForm(parent)
     , FService(service)
     , FProfileNumber(profileNumber)
+    , FVDriveRoot(vdriveRoot)
 {
     setObjectName(QStringLiteral("FormSheet"));
     resize(DesignWidth, DesignHeight);
@@ -425,13 +426,13 @@ void TFormSheet::ExportSheet(TSheetFormat format)
     QString error;
     switch (format) {
     case TSheetFormat::Svg:
-        error = WriteSheetSvg(path, *FRenderer, force, pageSize);
+        error = WriteSheetSvg(path, *FRenderer, force, pageSize, FVDriveRoot);
         break;
     case TSheetFormat::Png:
-        error = WriteSheetPng(path, *FRenderer, force, pageSize);
+        error = WriteSheetPng(path, *FRenderer, force, pageSize, FVDriveRoot);
         break;
     default:
-        error = WriteSheetPdf(path, *FRenderer, force, pageSize);
+        error = WriteSheetPdf(path, *FRenderer, force, pageSize, FVDriveRoot);
         break;
     }
     ShowSheet();

@@ -32,7 +32,8 @@ using TPrintDialogAnswerer = std::function<bool(QPrinter& printer)>;
 void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer);
 
 // Opens the sheet window modally for the profile as it stands in the service, unsaved edits included.
-void ShowSheetWindow(const TBaseKeyService& service, int profileNumber);
+// An export below vdriveRoot is refused where a folder on the way is a link.
+void ShowSheetWindow(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot);
 
 // The sheet at a zoom, painted from the renderer's one-page layout where it is exposed, so it stays
 // sharp at any zoom and costs no picture of the whole sheet.
@@ -64,7 +65,8 @@ public:
     static constexpr int DesignWidth = 840;
     static constexpr int DesignHeight = 620;
 
-    TFormSheet(const TBaseKeyService& service, int profileNumber, QWidget* parent = nullptr);
+    TFormSheet(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
+               QWidget* parent = nullptr);
     ~TFormSheet() override;
 
     void btnPrintClick();
@@ -119,6 +121,7 @@ private:
     const TBaseKeyService& FService;
     std::unique_ptr<TSheetRenderer> FRenderer;
     int FProfileNumber = 0;
+    QString FVDriveRoot;
     bool FFitWidth = true;
 };
 

@@ -2,7 +2,6 @@
 #include "ui/windows/u_form_troubleshoot.h"
 
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -48,10 +47,7 @@ int ShowTroubleshoot(const QString& title)
 {
     if (Answerer()) {
         const TTroubleshootAnswerer answerer = Answerer();
-        const int outcome = answerer(title);
-        if (outcome == TroubleshootDemo)
-            DemoMode = true;
-        return outcome;
+        return answerer(title);
     }
     // A fresh window every time: nothing of an earlier opening survives.
     auto window = std::make_unique<TFormTroubleshoot>(TBaseForm::MainWindow());
@@ -118,10 +114,8 @@ int TFormTroubleshoot::Outcome() const
 {
     if (scanChosen)
         return TroubleshootScan;
-    if (demoChosen) {
-        DemoMode = true;
+    if (demoChosen)
         return TroubleshootDemo;
-    }
     return TroubleshootGaveUp;
 }
 

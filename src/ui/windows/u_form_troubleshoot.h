@@ -18,13 +18,13 @@ inline constexpr int TroubleshootGaveUp = 0;
 inline constexpr int TroubleshootScan = 1;
 inline constexpr int TroubleshootDemo = 2;
 
-// Replaces the modal window: ShowTroubleshoot returns the answerer's outcome (and, for the demo
-// outcome, sets DemoMode as the window would). An empty answerer restores the window.
+// Replaces the modal window: ShowTroubleshoot returns the answerer's outcome. An empty answerer
+// restores the window.
 using TTroubleshootAnswerer = std::function<int(const QString& title)>;
 void SetTroubleshootAnswerer(TTroubleshootAnswerer answerer);
 
 // Shows the "Keyboard not detected" window modally: 1 when the user wants to scan for the v-Drive
-// again, 2 for demo mode (DemoMode is then set), 0 when the window was closed otherwise.
+// again, 2 for demo mode (the caller starts it), 0 when the window was closed otherwise.
 int ShowTroubleshoot(const QString& title = QString::fromLatin1(KeyboardNotDetectedTitle));
 
 class TFormTroubleshoot : public TBaseForm {
@@ -45,7 +45,7 @@ public:
 
     bool ScanChosen() const { return scanChosen; }
     bool DemoChosen() const { return demoChosen; }
-    // The outcome once the window has closed; sets DemoMode for the demo choice.
+    // The outcome once the window has closed.
     int Outcome() const;
 
     QLabel* lblInitMessage = nullptr;

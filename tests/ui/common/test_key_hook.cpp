@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
+
 using namespace quillmap;
 using namespace quillmap::testing;
 
@@ -24,7 +26,6 @@ class TestKeyHook : public QObject {
 private slots:
     void init()
     {
-        KeyHookSuspended = false;
         FService = std::make_unique<TBaseKeyService>();
         FService->LoadKeyCatalogue();
         FWindow = std::make_unique<QWidget>();
@@ -47,7 +48,6 @@ private slots:
     {
         FWindow.reset();
         FService.reset();
-        KeyHookSuspended = false;
     }
 
     void capture_data()
@@ -103,8 +103,9 @@ private slots:
     {
         QFETCH(QString, why);
         QWidget other;
+        std::optional<TKeyHookSuspension> suspension;
         if (why == u"suspended") {
-            KeyHookSuspended = true;
+            suspension.emplace();
         } else if (why == u"inactive") {
             other.show();
             other.activateWindow();
@@ -133,9 +134,10 @@ private slots:
     {
         // Pressed while a modal window had the keys, held while it closed.
         QFETCH(QString, afterwards);
-        KeyHookSuspended = true;
-        PlayKeys(FWindow->windowHandle(), QStringLiteral("+a ^a"));
-        KeyHookSuspended = false;
+        {
+            const TKeyHookSuspension dialog;
+            PlayKeys(FWindow->windowHandle(), QStringLiteral("+a ^a"));
+        }
         FField->clear();
         PlayKeys(FWindow->windowHandle(), afterwards);
         QCOMPARE(FDispatched, afterwards.endsWith(u"+a -a") ? QStringList{"65"} : QStringList());
@@ -163,22 +165,22 @@ private slots:
 
     void nestedSuspensionsRestoreTheEarlierState()
     {
-        KeyHookSuspended = false;
+        QCOMPARE(FHook->Suspended(), false);
         {
             const TKeyHookSuspension window;
-            QCOMPARE(TKeyHookSuspension::Depth(), 1);
+            QCOMPARE(FHook->SuspensionDepth(), 1);
             {
                 const TKeyHookSuspension question;
-                QCOMPARE(TKeyHookSuspension::Depth(), 2);
-                QCOMPARE(KeyHookSuspended, true);
+                QCOMPARE(FHook->SuspensionDepth(), 2);
+                QCOMPARE(FHook->Suspended(), true);
             }
             // The question closed; the window below still keeps the keys from the editor.
-            QCOMPARE(KeyHookSuspended, true);
+            QCOMPARE(FHook->Suspended(), true);
             PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
             QCOMPARE(FDispatched, QStringList());
         }
-        QCOMPARE(TKeyHookSuspension::Depth(), 0);
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(FHook->SuspensionDepth(), 0);
+        QCOMPARE(FHook->Suspended(), false);
         PlayKeys(FWindow->windowHandle(), QStringLiteral("+a -a"));
         QCOMPARE(FDispatched, QStringList{"65"});
     }

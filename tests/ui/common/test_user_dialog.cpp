@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/u_base_key_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_border_line.h"
@@ -55,11 +56,7 @@ private slots:
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     }
 
-    void cleanup()
-    {
-        SetUserDialogAnswerer({});
-        KeyHookSuspended = false;
-    }
+    void cleanup() { SetUserDialogAnswerer({}); }
 
     void standardButtons_data()
     {
@@ -324,19 +321,22 @@ private slots:
             ShownDialog(MakeUserDialogRequest("Keyboard Connection Lost", "Message", 1, 700, {}, {}, 210, 0));
         QVERIFY(dialog);
         QCOMPARE(CurrentUserDialog(), dialog.get());
+        QWidget window;
+        TBaseKeyService service;
+        const TKeyHook hook(service, &window, &window);
         {
             // The window below still holds the keyboard hook: closing the dialog does not let it loose.
             const TKeyHookSuspension below;
             CloseUserDialog(7);
             QCOMPARE(dialog->isVisible(), false);
             QCOMPARE(dialog->FinalResult(), 7);
-            QCOMPARE(KeyHookSuspended, true);
+            QCOMPARE(hook.Suspended(), true);
             dialog.reset();
             QCOMPARE(CurrentUserDialog(), nullptr);
             CloseUserDialog(1);
-            QCOMPARE(KeyHookSuspended, true);
+            QCOMPARE(hook.Suspended(), true);
         }
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook.Suspended(), false);
     }
 
     void answererPlaysAHandlerThatCloses()

@@ -4,6 +4,7 @@
 // A macro editor on the built-in layers with a host that records what the window was asked to do.
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_macro_text_box.h"
@@ -95,7 +96,8 @@ inline QStringList Items(const TKeyList* macro)
 class TMacroEditorFixture {
 public:
     TBaseKeyService Service;
-    TFileService Files;
+    TSession Session;
+    TFileService Files{Session};
     TFakeMacroHost Host;
     TMessages Messages;
     std::unique_ptr<QWidget> Window;

@@ -7,7 +7,6 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_menus.h"
@@ -104,6 +103,7 @@ private:
     QStringList Captions() const;
     QVector<TUserDialogRequest> FRequests;
     std::unique_ptr<TBaseKeyService> FService;
+    TSession FSession;
     std::unique_ptr<TFileService> FFiles;
     std::unique_ptr<QWidget> FWindow;
     QLabel* FLabel = nullptr;
@@ -125,11 +125,11 @@ void TestActionMenus::init()
     FService->LoadKeyCatalogue();
     FService->LoadDefaultLayers(0);
     FService->CurrentLayer = FService->LayerByIndex(0);
-    FFiles = std::make_unique<TFileService>();
+    FFiles = std::make_unique<TFileService>(FSession);
     FFiles->KbdFirmware.Numbers = {1, 0, 3};
     FHost = TFakeHost();
     FRequests.clear();
-    DemoMode = false;
+    FSession.DemoMode = false;
     FWindow = std::make_unique<QWidget>();
     FWindow->resize(1500, 900);
     auto* panel = new QWidget(FWindow.get());
@@ -143,7 +143,6 @@ void TestActionMenus::init()
 void TestActionMenus::cleanup()
 {
     FWindow.reset();
-    DemoMode = false;
 }
 
 QStringList TestActionMenus::Captions() const
@@ -442,7 +441,7 @@ void TestActionMenus::multimodifiers()
     QFETCH(bool, demo);
     QFETCH(bool, listed);
     FFiles->KbdFirmware.Numbers = {firmware[0], firmware[1], firmware[2]};
-    DemoMode = demo;
+    FSession.DemoMode = demo;
     FHost.Selected = true;
     FMenus->PopupLabelClick(QStringLiteral("lblMultimodifiers"), FLabel);
     const QStringList expected = listed ? QStringList{"Hyper", "Meh"} : QStringList();
@@ -510,7 +509,7 @@ void TestActionMenus::inTheMainWindow()
     FWindow.reset();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main;
+    TFormMain main(fixture.Session);
     QVERIFY(!main.StartupFailed);
     main.show();
     TLayoutEditor* editor = main.LayoutEditor;

@@ -30,10 +30,9 @@ class TestKeyBoxHint : public QObject {
 private slots:
     void init()
     {
-        DemoMode = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         QCOMPARE(FForm->StartupFailed, false);
     }
     void cleanup()

@@ -304,9 +304,10 @@ void TestMacroEditor::timingDelays()
     QFETCH(QString, input);
     QFETCH(QStringList, expected);
     F.Open(F.Caps());
+    const TKeyHook hook(F.Service, F.Window.get(), F.Window.get());
     bool suspended = false;
     SetTimingDelaysRunner([&](TFormTimingDelays& form) {
-        suspended = KeyHookSuspended;
+        suspended = hook.Suspended();
         if (input == u"cancel") {
             form.btnCancel->click();
             return;
@@ -320,7 +321,7 @@ void TestMacroEditor::timingDelays()
     F.Editor->btnTimingDelays->click();
     SetTimingDelaysRunner({});
     QVERIFY(suspended);
-    QVERIFY(!KeyHookSuspended);
+    QVERIFY(!hook.Suspended());
     QCOMPARE(ShownItems(), expected);
     QCOMPARE(F.Box()->Text(), F.ExpectedText());
 }

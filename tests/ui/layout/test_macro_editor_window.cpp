@@ -83,11 +83,9 @@ class TestMacroEditorWindow : public QObject {
 private slots:
     void init()
     {
-        DemoMode = false;
-        KeyHookSuspended = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         QCOMPARE(FForm->StartupFailed, false);
         FForm->IntroOffered = true; // no intro window over the tests
         FForm->show();

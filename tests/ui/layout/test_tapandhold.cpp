@@ -4,6 +4,7 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_form_tapandhold.h"
 #include "ui/widgets/u_picture_button.h"
@@ -55,7 +56,8 @@ private:
     // Accepts the dialog with Esc as tap, left Ctrl as hold and the given delay text.
     void AnswerWith(const QString& delay);
     TBaseKeyService FService;
-    TFileService FFiles;
+    TSession FSession;
+    TFileService FFiles{FSession};
     QVector<TUserDialogRequest> FMessages;
     int FDialogsRun = 0;
 };
@@ -74,7 +76,7 @@ void TestTapAndHold::init()
     FService.LoadDefaultLayers(0);
     FService.CurrentLayer = FService.LayerByIndex(0);
     FFiles.KbdFirmware.Numbers = {1, 0, 1};
-    DemoMode = false;
+    FSession.DemoMode = false;
     FMessages.clear();
     FDialogsRun = 0;
 }
@@ -82,7 +84,6 @@ void TestTapAndHold::init()
 void TestTapAndHold::cleanup()
 {
     SetTapAndHoldRunner({});
-    DemoMode = false;
 }
 
 void TestTapAndHold::cleanupTestCase()
@@ -144,7 +145,7 @@ void TestTapAndHold::rulesInOrder()
     QVERIFY(key);
     if (setup.startsWith(u"firmware"))
         FFiles.KbdFirmware.Numbers = ParseVersion(setup.section(u' ', 1, 1));
-    DemoMode = setup.endsWith(u"demo");
+    FSession.DemoMode = setup.endsWith(u"demo");
     if (setup.contains(u"twin"))
         FService.SetTapAndHold(FService.KeyAtPosition(FService.LayerByIndex(1 - layer), key->Position),
                                EscCode, 250, LeftCtrlCode);

@@ -35,14 +35,14 @@ public:
     {
         Files = std::make_unique<TMainWindowFixture>();
         Files->UseRootAsVDrive();
-        DemoMode = demo;
+        Files->Session.DemoMode = demo;
         if (!ledFirmware.isEmpty())
             WriteAll(Files->Root + QStringLiteral("/firmware/version.txt"),
                      "Model Name: MW Vaxe RGB\r\nKBD Firmware: 1.0.44\r\nLED Firmware: " +
                          ledFirmware.toLatin1() + "\r\n");
         if (!appSettings.isNull())
             WriteAll(Files->Root + QStringLiteral("/settings/app_settings.txt"), appSettings);
-        Form = std::make_unique<TFormMain>();
+        Form = std::make_unique<TFormMain>(Files->Session);
         Form->SwitchTab(1);
         Files->Dialogs.Requests.clear();
     }
@@ -53,7 +53,6 @@ public:
             Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor);
         Form.reset();
         Files.reset();
-        DemoMode = false;
     }
 
     TEffectEditor& Editor() { return *Form->LightingEditor; }

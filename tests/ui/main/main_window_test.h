@@ -20,10 +20,9 @@ protected:
     // For init(): a new v-Drive copy and a window started on it, with no dialog recorded yet.
     void OpenWindow()
     {
-        DemoMode = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         QVERIFY(!FForm->StartupFailed);
         FFixture->Dialogs.Requests.clear();
     }

@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save Profile", "Profile 1 Saved"}));
             QVERIFY(ReadAll(layout).contains("[tab]>[esc]\r\n"));
             QCOMPARE(Form().Document()->LayoutChanged(), false);
-            QCOMPARE(TFileService::WasUnread(layout), false);
+            QCOMPARE(Form().FileService()->WasUnread(layout), false);
             return;
         }
         if (after == u"refused") {

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         // Also after a restart.
         FForm.reset();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         Form().btnSaveClick();
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
     }
@@ -194,7 +194,7 @@ private slots:
     {
         WriteAll(Fixture().Layout(1), "junk\r\n{a}>{zzz}{b}\r\n{c}>{d}\r\n\r\nmore junk\r\n");
         FForm.reset();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
         QVERIFY(!Control<QLabel>(Form(), "lblFileNotice")->isHidden());
         QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->text(),

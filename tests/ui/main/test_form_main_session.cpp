@@ -21,13 +21,12 @@ class TestFormMainSession : public QObject {
     static bool Shown(QWidget* form, const QWidget* label) { return label->isVisibleTo(form); }
 
 private slots:
-    void init() { DemoMode = false; }
 
     void startsOnTheVDrive()
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
@@ -51,7 +50,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QVERIFY(QFile::rename(fixture.Root + "/firmware/version.txt", fixture.Root + "/firmware/gone.txt"));
         form.CheckVDriveTmrTimer();
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), true);
@@ -66,9 +65,9 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        DemoMode = true;
+        fixture.Session.DemoMode = true;
         const QByteArray before = ReadAll(fixture.Layout(1));
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), false);
@@ -85,7 +84,6 @@ private slots:
         QCOMPARE(form.SaveProfile(true), false);
         QCOMPARE(ReadAll(fixture.Layout(1)), before);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
-        DemoMode = false;
     }
 
     void fileErrorWhenTheProgramFolderIsTheVDrive()
@@ -93,7 +91,7 @@ private slots:
         TMainWindowFixture fixture;
         QFile::remove(fixture.Root + "/settings/kbd_settings.txt");
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Quillmap App File Error"});
         const TUserDialogRequest& request = fixture.Dialogs.Requests.first();
@@ -125,29 +123,28 @@ private slots:
         TMainWindowFixture fixture;
         for (int outcome : outcomes)
             fixture.TroubleshootAnswers.enqueue(outcome);
-        InitialiseSession(fixture.Scratch.path() + "/app"); // no drive qualifies
-        QCOMPARE(DrivesScanned, true);
-        TFormMain form;
+        InitialiseSession(fixture.Session, fixture.Scratch.path() + "/app"); // no drive qualifies
+        QCOMPARE(fixture.Session.DrivesScanned, true);
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, failed);
-        QCOMPARE(DemoMode, demo);
+        QCOMPARE(fixture.Session.DemoMode, demo);
         QCOMPARE(fixture.TroubleshootTitles.size(), outcomes.size());
         QCOMPARE(fixture.TroubleshootTitles.first(), QStringLiteral("Keyboard not detected"));
         if (demo)
             QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
-        DemoMode = false;
     }
 
     void rescanFindsTheKeyboard()
     {
         TMainWindowFixture fixture;
-        InitialiseSession(fixture.Scratch.path() + "/app");
+        InitialiseSession(fixture.Session, fixture.Scratch.path() + "/app");
         fixture.TroubleshootAnswers.enqueue(1);
         // The keyboard is plugged in while the troubleshooting window is open.
         fixture.Volumes->List.append(TVolume{fixture.Root + "/", "MW VAXE RGB"});
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, false);
-        QCOMPARE(VDriveRoot, fixture.Root + "/");
+        QCOMPARE(fixture.Session.VDriveRoot, fixture.Root + "/");
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
         QCOMPARE(form.ProfileNumber, 1);
     }
@@ -156,7 +153,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QVERIFY(QFile::rename(fixture.Root + "/firmware", fixture.Root + "/firmware-away"));
         // Scan while the drive is still away: nothing happens, the dialog stays; then the user closes it.
         fixture.Dialogs.OnRequest = [](const TUserDialogRequest& request) {
@@ -194,19 +191,19 @@ private slots:
         TMainWindowFixture fixture;
         WriteAll(fixture.Root + "/debug.on", "");
         fixture.UseRootAsVDrive();
-        QCOMPARE(DebugMode, true);
+        QCOMPARE(fixture.Session.DebugMode, true);
         QStringList traces;
         QStringList titles;
-        SetTraceHandler([&traces, &titles](const QString& title, const QString& text) {
+        fixture.Session.TraceHandler = [&traces, &titles](const QString& title, const QString& text) {
             titles << title;
             traces << text;
-        });
-        StartProgram(QStringList{QStringLiteral("quillmap")});
+        };
+        StartProgram(fixture.Session, QStringList{QStringLiteral("quillmap")});
         {
-            TFormMain form;
+            TFormMain form(fixture.Session);
             QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDebugMode")), true);
         }
-        SetTraceHandler({});
+        fixture.Session.TraceHandler = {};
         QCOMPARE(traces.size(), 10);
         QCOMPARE(titles.first(), QStringLiteral("Quillmap App"));
         QCOMPARE(traces.mid(0, 4),
@@ -222,7 +219,7 @@ private slots:
         TMainWindowFixture fixture;
         WriteAll(fixture.Root + "/settings/kbd_settings.txt", "startup_file=layout12.txt\r\n");
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.ProfileNumber, 12);
         QCOMPARE(Control<TPictureButton>(form, "imgProfile")->Hint(), QStringLiteral("PROFILE"));
         QCOMPARE(fixture.Dialogs.Titles(), (QStringList{"Load Layout File", "Load Led File"}));

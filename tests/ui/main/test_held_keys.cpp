@@ -115,7 +115,6 @@ class TestHeldKeys : public QObject, public TMainWindowUnderTest {
 private slots:
     void init()
     {
-        KeyHookSuspended = false;
         OpenWindow();
         // The real dialog, not an answerer: it must take the focus and the keys.
         SetUserDialogAnswerer({});

@@ -55,7 +55,7 @@ class TestProfileHistory : public QObject, public TMainWindowUnderTest {
 
     void SaveAt(int minute)
     {
-        SetClock([minute] { return Moment(minute); });
+        Fixture().Session.Clock = [minute] { return Moment(minute); };
         Form().SetChanged(true, false);
         QVERIFY(Form().SaveProfile(false));
     }
@@ -66,7 +66,6 @@ private slots:
     void cleanup()
     {
         CloseWindow();
-        SetClock(nullptr);
         SetHistoryFormRunner({});
         SetTimeZone("UTC");
     }
@@ -101,7 +100,7 @@ private slots:
         QFETCH(QString, question);
         const int target = row + 1;
         const QByteArray layoutBefore = ReadAll(Fixture().Layout(target));
-        SetClock([] { return Moment(3); });
+        Fixture().Session.Clock = [] { return Moment(3); };
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
         Form().SetChanged(true, false);
         if (!question.isEmpty())
@@ -259,18 +258,17 @@ private slots:
         CloseWindow();
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        DemoMode = true;
+        fixture.Session.DemoMode = true;
         int runs = 0;
         SetHistoryFormRunner([&runs](TFormHistory&) { ++runs; });
         {
-            TFormMain form;
+            TFormMain form(fixture.Session);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             auto* control = Control<TPictureButton>(form, qPrintable(button));
             QCOMPARE(control->isEnabled(), false);
             QTest::mouseClick(control, Qt::LeftButton);
         }
-        DemoMode = false;
         QCOMPARE(fixture.Dialogs.Titles(), QStringList());
         QCOMPARE(runs, 0);
     }
@@ -287,7 +285,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), remaps[i]);
             const QDateTime moment = moments[i];
-            SetClock([moment] { return moment.toLocalTime(); });
+            Fixture().Session.Clock = [moment] { return moment.toLocalTime(); };
             Form().SetChanged(true, false);
             QVERIFY(Form().SaveProfile(false));
         }

@@ -207,11 +207,9 @@ class TestUndo : public QObject {
 private slots:
     void init()
     {
-        DemoMode = false;
-        KeyHookSuspended = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Session);
         QCOMPARE(FForm->StartupFailed, false);
         FForm->show();
         FForm->activateWindow();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "formats/u_base_key_service.h"
 #include "platform/u_desktop_folder.h"
 #include "platform/u_web_page.h"
 #include "session/u_clock.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -51,6 +52,8 @@ private:
 class TestFormDiagnostics : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QString FDesktop;
     QVector<TUserDialogRequest> FShown;
@@ -77,33 +80,34 @@ private slots:
         version.close();
         FDesktop = FRoot.path() + "/home/Desktop";
         QDir().mkpath(FDesktop);
-        InitialiseSession(FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
+        InitialiseSession(FSession, FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
         SetDesktopFolderSource([this] { return FDesktop; });
-        SetClock([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); });
+        FSession.Clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); };
         FShown.clear();
         FOpened.clear();
         SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
             FShown.append(request);
             return ModalResultOk;
         });
-        SetErrorMessageHandler(
-            [](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
+        FSession.ErrorMessageHandler = [](const QString& title, const QString& text) {
+            ShowUserDialog(title, text, 1);
+        };
         SetWebPageOpener([this](const QString& url) { FOpened << url; });
     }
 
     void cleanup()
     {
         SetDesktopFolderSource({});
-        SetClock({});
+        FSession.Clock = {};
         SetUserDialogAnswerer({});
-        SetErrorMessageHandler({});
+        FSession.ErrorMessageHandler = {};
         SetWebPageOpener({});
         SetDiagnosticsFormRunner({});
     }
 
     void windowAtStart()
     {
-        TFileService service;
+        TFileService service(FSession);
         TFormDiagnostics window(service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -151,7 +155,7 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(int, kind);
         QFETCH(QString, message);
-        TFileService service;
+        TFileService service(FSession);
         TFormDiagnostics window(service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -177,7 +181,7 @@ private slots:
             QVERIFY(
                 text.startsWith("Diagnostic file, 2026-01-02 03:04\r\n\r\nversion.txt\r\n--------------\r\n"
                                 "KBD Firmware: 1.0.44\r\nLED Firmware: 1.0.40\r\n\r\n"));
-            QVERIFY(text.contains("led9.txt\r\n--------------\r\n" + LightingFolder.toLatin1() +
+            QVERIFY(text.contains("led9.txt\r\n--------------\r\n" + FSession.LightingFolder.toLatin1() +
                                   "led9.txt not found\r\n\r\n"));
         }
         // The window stays open for step 2, and its cursor is back to normal.
@@ -188,7 +192,7 @@ private slots:
     void saveFailureIsReported()
     {
         FDesktop = FRoot.path() + "/home/NoDesktop";
-        TFileService service;
+        TFileService service(FSession);
         TFormDiagnostics window(service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
@@ -209,7 +213,7 @@ private slots:
         file.write("not ours\r\n");
         file.close();
         QVERIFY(QFile::link(target, FDesktop + "/S1.txt"));
-        TFileService service;
+        TFileService service(FSession);
         TFormDiagnostics window(service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
@@ -223,7 +227,7 @@ private slots:
 
     void contactTechSupport()
     {
-        TFileService service;
+        TFileService service(FSession);
         TFormDiagnostics window(service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -271,7 +275,7 @@ private slots:
         const QString home = FRoot.path() + "/home3";
         {
             THomeFolder homeFolder(home, desktopExists);
-            TFileService service;
+            TFileService service(FSession);
             TFormDiagnostics window(service);
             window.eSerial->setText(QStringLiteral("S3"));
             window.btnCreateDiagnosticFileClick();
@@ -284,19 +288,21 @@ private slots:
 
     void showDiagnosticsKeepsTheHookAwayWhileOpen()
     {
-        TFileService service;
+        TFileService service(FSession);
+        QWidget mainWindow;
+        TBaseKeyService keys;
+        const TKeyHook hook(keys, &mainWindow, &mainWindow);
         QVector<bool> suspended;
         SetDiagnosticsFormRunner([&](TFormDiagnostics& form) {
-            suspended << KeyHookSuspended;
+            suspended << hook.Suspended();
             form.eSerial->setText(QStringLiteral("S2"));
             form.btnCreateDiagnosticFileClick();
             // The message has closed; the window is still open, so the hook stays away.
-            suspended << KeyHookSuspended;
+            suspended << hook.Suspended();
         });
-        KeyHookSuspended = false;
         ShowDiagnostics(service);
         QCOMPARE(suspended, (QVector<bool>{true, true}));
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook.Suspended(), false);
         QCOMPARE(DesktopFiles(), QStringList{"S2.txt"});
     }
 };

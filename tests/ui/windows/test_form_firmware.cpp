@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/version_server.h"
 
+#include "formats/u_base_key_service.h"
 #include "platform/u_http.h"
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -40,6 +41,8 @@ struct TShown {
 class TestFormFirmware : public QObject {
     Q_OBJECT
 
+    TSession FSession;
+
     QTemporaryDir FRoot;
     QVector<TShown> FShown;
     QStringList FOpened;
@@ -55,7 +58,7 @@ class TestFormFirmware : public QObject {
             file.write("Model Name: test\r\nKBD Firmware: " + kbd.toLatin1() +
                        "\r\nLED Firmware: " + led.toLatin1() + "\r\n");
         }
-        InitialiseSession(FRoot.path(), FRoot.path());
+        InitialiseSession(FSession, FRoot.path(), FRoot.path());
     }
 
     // Runs one check against the server; the window is left for the caller to look at.
@@ -86,7 +89,7 @@ private slots:
     {
         FShown.clear();
         FOpened.clear();
-        FirmwareDebugMode = false;
+        FSession.FirmwareDebugMode = false;
         SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
             FShown.append({request.Title, request.Message, request.Kind, request.Width});
             return ModalResultOk;
@@ -102,13 +105,13 @@ private slots:
         qunsetenv("QUILLMAP_VERSION_URL");
         qunsetenv("QUILLMAP_SUPPORT_URL");
         SetHttpTrustedCertificates(QString());
-        FirmwareDebugMode = false;
+        FSession.FirmwareDebugMode = false;
     }
 
     void windowAtStart()
     {
         UseVDrive("1.0.44", "1.0.44");
-        TFileService service;
+        TFileService service(FSession);
         TFormFirmware window(service);
         QCOMPARE(window.size(), QSize(511, 216));
         QCOMPARE(window.Title(), QStringLiteral("Check for Updates"));
@@ -243,7 +246,7 @@ private slots:
         server.Mode = static_cast<TServe>(mode);
         server.Response = response;
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         if (!kbd.isEmpty())
             QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
@@ -345,7 +348,7 @@ private slots:
         TVersionServer first;
         first.Response = TVersionServer::Status(301, "Location: " + target.Url().toLatin1() + "\r\n");
         qputenv("QUILLMAP_VERSION_URL", first.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
         RunCheck(window);
@@ -362,7 +365,7 @@ private slots:
         server.Response = TVersionServer::Ok(StandardReply);
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         TFormFirmware window(service);
         RunCheck(window);
         QCOMPARE(server.Requests.size(), 0);
@@ -382,7 +385,7 @@ private slots:
         SetHttpTrustedCertificates(certificate.CertificateFile());
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
         RunCheck(window);
@@ -395,11 +398,11 @@ private slots:
     void debugModeShowsTheRawReply()
     {
         UseVDrive("1.0.44", "1.0.44");
-        FirmwareDebugMode = true;
+        FSession.FirmwareDebugMode = true;
         TVersionServer server;
         server.Response = TVersionServer::Ok(StandardReply);
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
         RunCheck(window);
@@ -438,7 +441,7 @@ private slots:
         TVersionServer server;
         server.Response = TVersionServer::Ok(body);
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
         RunCheck(window);
@@ -458,7 +461,7 @@ private slots:
         server.Response =
             TVersionServer::Ok(R"({"keyboard_ver":"1.0.44","lighting_ver":"1.0.44","app_ver":""})");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
         TFormFirmware window(service);
         RunCheck(window);
@@ -471,7 +474,7 @@ private slots:
         TVersionServer server;
         server.Mode = TServe::Silent;
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
-        TFileService service;
+        TFileService service(FSession);
         {
             TFormFirmware window(service);
             window.show();
@@ -494,16 +497,18 @@ private slots:
     void showUpdateCheckSuspendsTheHook()
     {
         UseVDrive("1.0.44", "1.0.44");
-        TFileService service;
+        TFileService service(FSession);
+        QWidget mainWindow;
+        TBaseKeyService keys;
+        const TKeyHook hook(keys, &mainWindow, &mainWindow);
         bool suspended = false;
         SetFirmwareFormRunner([&](TFormFirmware& form) {
-            suspended = KeyHookSuspended;
+            suspended = hook.Suspended();
             QCOMPARE(form.Title(), QStringLiteral("Check for Updates"));
         });
-        KeyHookSuspended = false;
         ShowUpdateCheck(service);
         QCOMPARE(suspended, true);
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook.Suspended(), false);
     }
 };
 

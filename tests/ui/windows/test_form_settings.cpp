@@ -8,6 +8,7 @@
 
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
+#include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -83,6 +84,7 @@ private:
     QTemporaryDir FRoot;
     TDialogRecorder FDialogs;
     QStringList FErrors;
+    TSession FSession;
     std::unique_ptr<TFileService> FFiles;
 };
 
@@ -92,19 +94,19 @@ void TestFormSettings::init()
     QDir(FRoot.path()).removeRecursively();
     QDir().mkpath(FRoot.path() + "/settings");
     QDir().mkpath(FRoot.path() + "/firmware");
-    InitialiseSession(FRoot.path(), FRoot.path());
-    FFiles = std::make_unique<TFileService>();
+    InitialiseSession(FSession, FRoot.path(), FRoot.path());
+    FFiles = std::make_unique<TFileService>(FSession);
     FDialogs = TDialogRecorder();
     FDialogs.Install();
     FErrors.clear();
-    SetErrorMessageHandler([this](const QString&, const QString& message) { FErrors << message; });
+    FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FErrors << message; };
     WriteAll(Path(), Sample);
 }
 
 void TestFormSettings::cleanup()
 {
     SetUserDialogAnswerer({});
-    SetErrorMessageHandler({});
+    FSession.ErrorMessageHandler = {};
     SetSettingsFormRunner({});
 }
 
@@ -559,7 +561,7 @@ void TestFormSettings::saveMessageAndItsFlag()
     }
     QVERIFY(FDialogs.Requests.isEmpty());
     // A fresh service reads the flag back.
-    TFileService reread;
+    TFileService reread(FSession);
     QCOMPARE(reread.LoadAppSettings(), QString());
     QVERIFY(reread.HideSaveMsg);
 }
@@ -569,7 +571,9 @@ void TestFormSettings::mainWindowOpensSettings()
     cleanup();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main;
+    TFormMain main(fixture.Session);
+    const TKeyHook* hook = main.findChild<TKeyHook*>();
+    QVERIFY(hook);
     fixture.Dialogs.Requests.clear();
     const QString path = fixture.Root + QStringLiteral("/settings/kbd_settings.txt");
     const QByteArray before = ReadAll(path);
@@ -578,14 +582,14 @@ void TestFormSettings::mainWindowOpensSettings()
         opened = true;
         QCOMPARE(form.Title(), QStringLiteral("Settings"));
         QCOMPARE(form.size(), QSize(TFormSettings::DesignWidth, TFormSettings::DesignHeight));
-        QVERIFY(KeyHookSuspended);
+        QVERIFY(hook->Suspended());
         form.chkDisableSpeed->click();
         fixture.Dialogs.Answers.enqueue(ModalResultOk + DialogCheckedBonus);
         form.btnSave->click();
     });
     Control<TPictureButton>(main, "btnSettings")->click();
     QVERIFY(opened);
-    QVERIFY(!KeyHookSuspended);
+    QVERIFY(!hook->Suspended());
     QVERIFY(ReadAll(path) != before);
     QVERIFY(ReadAll(path).contains("macro_speed=0\r\n"));
     QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Settings Saved"});

@@ -46,12 +46,11 @@ class TestFormSheet : public QObject {
     QString FNextSavePath;
     QStringList FSaveTitles;
 
-    TFormSheet MakeForm() { return TFormSheet(*FService, 4); }
+    TFormSheet MakeForm() { return TFormSheet(*FService, 4, QString()); }
 
 private slots:
     void init()
     {
-        DemoMode = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FService = ServiceWith({"[caps]>[F13]", "{F12}>{h}{i}", "fn [F9]>[tab][t&h150][lalt]"});
         FSaveTitles.clear();
@@ -73,7 +72,7 @@ private slots:
     void theProfileRowOpensTheSheetWithUnsavedEdits()
     {
         FFixture->UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(FFixture->Session);
         QCOMPARE(form.StartupFailed, false);
         TPictureButton* button = nullptr;
         for (TPictureButton* candidate : form.findChildren<TPictureButton*>()) {

@@ -2,8 +2,8 @@
 #include "support/form_control.h"
 #include "support/main_window_fixture.h"
 
+#include "formats/u_base_key_service.h"
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_key_hook.h"
@@ -27,20 +27,20 @@ using namespace quillmap::testing;
 class TestHelpWindows : public QObject {
     Q_OBJECT
 
+    TSession FSession;
     QStringList FOpened;
 
 private slots:
     void initTestCase()
     {
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-        AppName = QStringLiteral("Quillmap App");
+        FSession.AppName = QStringLiteral("Quillmap App");
     }
 
     void init()
     {
         FOpened.clear();
         SetWebPageOpener([this](const QString& url) { FOpened << url; });
-        DemoMode = false;
     }
 
     void cleanup()
@@ -50,12 +50,11 @@ private slots:
         SetIntroFormRunner({});
         SetFirmwareFormRunner({});
         SetDiagnosticsFormRunner({});
-        DemoMode = false;
     }
 
     void helpWindow()
     {
-        TFormAbout window;
+        TFormAbout window(FSession.AppName);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Taller than its first design by the list of shortcuts.
@@ -88,7 +87,7 @@ private slots:
 
     void helpListsTheShortcuts()
     {
-        TFormAbout window;
+        TFormAbout window(FSession.AppName);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.lblShortcutsTitle->text(), QStringLiteral("Keyboard shortcuts"));
@@ -135,7 +134,7 @@ private slots:
         QFETCH(QString, kbd);
         QFETCH(QString, led);
         QFETCH(QString, text);
-        TFormAbout window;
+        TFormAbout window(FSession.AppName);
         window.SetFirmwareVersions(kbd, led);
         QCOMPARE(window.lblFirmware->text(), text);
         QCOMPARE(window.lblFirmware->accessibleName(), text);
@@ -161,26 +160,28 @@ private slots:
             QVERIFY(QFile::remove(fixture.Root + "/firmware/version.txt"));
         }
         fixture.UseRootAsVDrive();
-        DemoMode = !versionFile;
-        TFormMain form;
+        fixture.Session.DemoMode = !versionFile;
+        TFormMain form(fixture.Session);
         QCOMPARE(form.StartupFailed, false);
+        const TKeyHook* hook = form.findChild<TKeyHook*>();
+        QVERIFY(hook);
         QStringList shown;
         bool suspended = false;
         SetAboutFormRunner([&](TFormAbout& about) {
             shown << about.lblFirmware->text();
-            suspended = KeyHookSuspended;
+            suspended = hook->Suspended();
         });
         QTest::mouseClick(Control<TPictureButton>(form, "btnHelp"), Qt::LeftButton);
         QCOMPARE(shown, QStringList{text});
         QCOMPARE(suspended, true);
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook->Suspended(), false);
     }
 
     void mainWindowButtonsOpenTheirWindows()
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Session);
         QStringList opened;
         SetFirmwareFormRunner([&](TFormFirmware& window) { opened << window.Title(); });
         SetDiagnosticsFormRunner([&](TFormDiagnostics& window) { opened << window.Title(); });
@@ -191,7 +192,7 @@ private slots:
 
     void introWindow()
     {
-        TFileService service;
+        TFileService service(FSession);
         TFormIntro window(service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -234,12 +235,12 @@ private slots:
     void buttonRowsShareOneCaptionSize()
     {
         QFETCH(QString, window);
-        TFileService service;
+        TFileService service(FSession);
         std::unique_ptr<QWidget> form;
         if (window == u"intro")
             form = std::make_unique<TFormIntro>(service);
         else if (window == u"about")
-            form = std::make_unique<TFormAbout>();
+            form = std::make_unique<TFormAbout>(FSession.AppName);
         else
             form = std::make_unique<TFormTroubleshoot>();
         form->show();
@@ -279,7 +280,7 @@ private slots:
         fixture.UseRootAsVDrive();
         const QString settings = fixture.Root + "/settings/app_settings.txt";
         QVERIFY(!QFile::exists(settings));
-        TFileService service;
+        TFileService service(fixture.Session);
         {
             TFormIntro window(service);
             window.show();
@@ -297,7 +298,7 @@ private slots:
         QCOMPARE(service.HideAppIntro, ticked);
         QCOMPARE(QFile::exists(settings), ticked);
         if (ticked) {
-            TFileService reread;
+            TFileService reread(fixture.Session);
             QCOMPARE(reread.LoadAppSettings(), QString());
             QCOMPARE(reread.HideAppIntro, true);
             QVERIFY(ReadAll(settings).startsWith("app_intro_msg=on\r\n"));
@@ -306,22 +307,26 @@ private slots:
 
     void introOpensTheUpdateCheckAndStays()
     {
-        TFileService service;
+        TFileService service(FSession);
+        QWidget mainWindow;
+        TBaseKeyService keys;
+        const TKeyHook hook(keys, &mainWindow, &mainWindow);
         TFormIntro window(service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVector<bool> suspended;
         SetFirmwareFormRunner([&](TFormFirmware& firmware) {
-            suspended << KeyHookSuspended;
+            suspended << hook.Suspended();
             QCOMPARE(firmware.Title(), QStringLiteral("Check for Updates"));
         });
-        KeyHookSuspended = true;
-        QTest::mouseClick(window.btnFirmware, Qt::LeftButton);
-        QCOMPARE(suspended, QVector<bool>{true});
-        // Back at the intro, which is still open and still keeps the hook away.
-        QCOMPARE(window.isVisible(), true);
-        QCOMPARE(KeyHookSuspended, true);
-        KeyHookSuspended = false;
+        {
+            const TKeyHookSuspension intro;
+            QTest::mouseClick(window.btnFirmware, Qt::LeftButton);
+            QCOMPARE(suspended, QVector<bool>{true});
+            // Back at the intro, which is still open and still keeps the hook away.
+            QCOMPARE(window.isVisible(), true);
+            QCOMPARE(hook.Suspended(), true);
+        }
     }
 
     // Saves pictures of the windows for a person to look at; skipped unless asked for.
@@ -333,8 +338,8 @@ private slots:
         // The update check window asks as soon as it shows: nowhere but this computer.
         qputenv("QUILLMAP_VERSION_URL", "http://127.0.0.1:9/wp-json/pzr/v1/get_versions");
         SetUserDialogAnswerer([](const TUserDialogRequest&) { return ModalResultOk; });
-        TFileService service;
-        TFormAbout about;
+        TFileService service(FSession);
+        TFormAbout about(FSession.AppName);
         about.SetFirmwareVersions(QStringLiteral("1.0.44"), QStringLiteral("1.0.40"));
         TFormIntro intro(service);
         TFormDiagnostics diagnostics(service);
@@ -370,15 +375,18 @@ private slots:
         if (!appSettings.isEmpty())
             WriteAll(fixture.Root + "/settings/app_settings.txt", appSettings);
         fixture.UseRootAsVDrive();
-        DemoMode = demo;
+        fixture.Session.DemoMode = demo;
         int intros = 0;
+        const TKeyHook* hook = nullptr;
         SetIntroFormRunner([&](TFormIntro& intro) {
             ++intros;
-            QCOMPARE(KeyHookSuspended, true);
+            QVERIFY(hook);
+            QCOMPARE(hook->Suspended(), true);
             intro.chkCheckBox->setChecked(true);
             QTest::keyClick(&intro, Qt::Key_Escape);
         });
-        TFormMain form;
+        TFormMain form(fixture.Session);
+        hook = form.findChild<TKeyHook*>();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
@@ -387,12 +395,11 @@ private slots:
         // Later activations never offer it again.
         form.FormActivate();
         QCOMPARE(intros, shown);
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook->Suspended(), false);
         if (shown > 0) {
             QCOMPARE(form.FileService()->HideAppIntro, true);
             QVERIFY(ReadAll(fixture.Root + "/settings/app_settings.txt").contains("app_intro_msg=on\r\n"));
         }
-        DemoMode = false;
     }
 };
 

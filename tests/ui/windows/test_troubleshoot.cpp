@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/u_web_page.h"
-#include "session/u_const.h"
 #include "session/u_web_addresses.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_troubleshoot.h"
@@ -23,7 +22,6 @@ private slots:
 
     void init()
     {
-        DemoMode = false;
         FOpened.clear();
         SetWebPageOpener([this](const QString& url) { FOpened << url; });
     }
@@ -33,7 +31,6 @@ private slots:
         SetWebPageOpener({});
         SetTroubleshootAnswerer({});
         qunsetenv("QUILLMAP_SUPPORT_URL");
-        DemoMode = false;
     }
 
     void outcomes_data()
@@ -69,7 +66,8 @@ private slots:
         }
         QCOMPARE(window.isVisible(), false);
         QCOMPARE(window.Outcome(), outcome);
-        QCOMPARE(DemoMode, demoMode);
+        // The window only reports the choice; the main window starts demo mode on its session.
+        QCOMPARE(window.DemoChosen(), demoMode);
         QCOMPARE(FOpened.size(), pagesOpened);
         if (pagesOpened > 0)
             QCOMPARE(FOpened.first(), QStringLiteral("https://www.marlowind.example/mw-vaxe-rgb-support/"));
@@ -119,9 +117,10 @@ private slots:
             askedTitle = title;
             return answer;
         });
-        QCOMPARE(ShowTroubleshoot(), answer);
+        const int outcome = ShowTroubleshoot();
+        QCOMPARE(outcome, answer);
         QCOMPARE(askedTitle, QStringLiteral("Keyboard not detected"));
-        QCOMPARE(DemoMode, demoMode);
+        QCOMPARE(outcome == TroubleshootDemo, demoMode);
     }
 
     void supportAddressOverride_data()
