@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/u_base_key_service.h"
+#include "model/u_key_text.h"
 #include "tool/tool_commands.h"
 
 #include <algorithm>
@@ -8,18 +9,10 @@ namespace quillmap {
 
 namespace {
 
-// A key's name for a table: its long name on one line; the short name where the long one is
-// empty or a pictograph, which says less in a plain-text table.
+// The tool prints plain text.
 QString ShownName(const TKey* key)
 {
-    if (!key)
-        return QStringLiteral("(none)");
-    QString name = key->LongName;
-    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const bool printable = !name.trimmed().isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return !c.isSurrogate() && c.unicode() < 0x2000;
-    });
-    return printable ? name : key->KeyName;
+    return KeyShownName(key, TKeyNameMedium::PlainText);
 }
 
 QString LayerTitle(const TKBLayer* layer)
