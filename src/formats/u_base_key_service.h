@@ -33,6 +33,25 @@ struct TMacroItemText {
     bool Braced = false;
 };
 
+// What a layout holds against the keyboard's limits, as the macro counter and the capacity checks
+// count it over both layers.
+struct TLayoutCounts {
+    int Remaps = 0; // remapped keys without a tap-and-hold action, which counts as such
+    int TapHolds = 0;
+    int Macros = 0;    // filled macro slots
+    int MacroSize = 0; // units of all macros (MacroSize)
+
+    bool TooManyMacros() const { return Macros > MacroCountLimit; }
+    bool MacrosTooLarge() const { return MacroSize > LayoutMacroUnitLimit; }
+    bool TooManyTapHolds() const { return TapHolds > TapHoldLimit; }
+};
+
+// A message for the message dialog; an empty title for none.
+struct TUserMessage {
+    QString Title;
+    QString Text;
+};
+
 // The lighting settings of one layer.
 struct TLayerLighting {
     int Effect = LightingEffect::Disable;
@@ -114,8 +133,6 @@ public:
     void SetMacro(TKBLayer* layer, int position, bool clearFirst, const TKeyList& items);
     static int ModifierCount(const QString& state);
     static int MacroSize(const TKeyList* macro);
-    int LayoutMacroSize() const;
-    int LayoutMacroCount() const;
     bool CheckMacroTriggers(const TKBKey* layerKey, QString& title, QString& message) const;
     TMacroItemText MacroItemText(const TKey* item, const QString& displayText = QString()) const;
     QString MacroText(const TKeyList* macro, TKeysPos& positions) const;
@@ -130,10 +147,22 @@ public:
 
     // ---- Tap-and-hold (u_base_key_service_taphold.cpp)
     void SetTapAndHold(TKBKey* layerKey, int tapCode, int delay, int holdCode);
-    int TapHoldCount() const;
     // The five assignment rules in order; the failing rule's message, empty when all pass.
     QString CheckTapAndHoldRules(const TKBKey* layerKey, const TVersionNumbers& kbdFirmware,
                                  bool demoMode) const;
+
+    // ---- Counts and capacity (u_base_key_service_capacity.cpp)
+    TLayoutCounts CountLayout() const;
+    int LayoutMacroSize() const { return CountLayout().MacroSize; }
+    int LayoutMacroCount() const { return CountLayout().Macros; }
+    int TapHoldCount() const { return CountLayout().TapHolds; }
+    // The message saving shows for the first limit the layout is over, macro count before macro
+    // size; an empty title when it fits. The profile number names the profile in the size message.
+    static TUserMessage CapacityMessage(const TLayoutCounts& counts, int profileNumber);
+    // "Please delete 3 macros before proceeding. Each layout can accommodate a maximum of 100 macros."
+    static QString MacroCountExcessText(int macros);
+    // "You have reached the macro limit for Profile 4. ..."
+    static QString MacroSizeExcessText(int profileNumber);
 
     // ---- Lighting file (u_base_key_service_lighting.cpp)
     void ResetLighting();

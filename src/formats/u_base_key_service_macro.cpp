@@ -383,35 +383,6 @@ int TBaseKeyService::MacroSize(const TKeyList* macro)
     return size;
 }
 
-int TBaseKeyService::LayoutMacroSize() const
-{
-    int size = 0;
-    for (int l = 0; l < Layers.Count(); ++l) {
-        const TKBLayer* layer = Layers.Items(l);
-        for (int k = 0; k < layer->Keys.Count(); ++k) {
-            const TKBKey* key = layer->Keys.Items(k);
-            if (key->HasMacros)
-                for (int s = 1; s <= 3; ++s)
-                    size += MacroSize(key->MacroSlot(s));
-        }
-    }
-    return size;
-}
-
-int TBaseKeyService::LayoutMacroCount() const
-{
-    int count = 0;
-    for (int l = 0; l < Layers.Count(); ++l) {
-        const TKBLayer* layer = Layers.Items(l);
-        for (int k = 0; k < layer->Keys.Count(); ++k) {
-            const TKBKey* key = layer->Keys.Items(k);
-            if (key->HasMacros)
-                count += key->MacroCount();
-        }
-    }
-    return count;
-}
-
 bool TBaseKeyService::CheckMacroTriggers(const TKBKey* layerKey, QString& title, QString& message) const
 {
     title.clear();

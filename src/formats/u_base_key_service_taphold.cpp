@@ -87,18 +87,6 @@ void TBaseKeyService::SetTapAndHold(TKBKey* layerKey, int tapCode, int delay, in
     }
 }
 
-int TBaseKeyService::TapHoldCount() const
-{
-    int count = 0;
-    for (int l = 0; l < Layers.Count(); ++l) {
-        const TKBLayer* layer = Layers.Items(l);
-        for (int k = 0; k < layer->Keys.Count(); ++k)
-            if (layer->Keys.Items(k)->HasTapHold)
-                ++count;
-    }
-    return count;
-}
-
 QString TBaseKeyService::CheckTapAndHoldRules(const TKBKey* layerKey, const TVersionNumbers& kbdFirmware,
                                               bool demoMode) const
 {

@@ -3,14 +3,13 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_keyboard_layout.h"
-
-#include <algorithm>
+#include "model/u_key_text.h"
 
 namespace quillmap {
 
 namespace {
 
-const QString None = QStringLiteral("(none)");
+const QString None = QString::fromLatin1(NoKeyName);
 
 QString Arrow(const QString& before, const QString& after)
 {
@@ -27,17 +26,10 @@ QString LayerTitle(int layer)
     return layer == 1 ? QStringLiteral("Fn layer") : QStringLiteral("Top layer");
 }
 
-// A key's long name on one line; its short name where the long one is empty or a pictograph.
+// The difference is plain text, printed by the tool as well as shown in the history window.
 QString KeyName(const TKey* key)
 {
-    if (!key)
-        return None;
-    QString name = key->LongName;
-    name.replace(u'\n', u' ');
-    const bool plain = !name.trimmed().isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return !c.isSurrogate() && c.unicode() < 0x2000;
-    });
-    return plain ? name : key->KeyName;
+    return KeyShownName(key, TKeyNameMedium::PlainText);
 }
 
 // What the writer keeps of a tap-and-hold action; empty when it writes none.

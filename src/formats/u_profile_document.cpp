@@ -3,6 +3,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "model/u_key_layer.h"
+#include "model/u_key_text.h"
 #include "model/u_keys.h"
 
 namespace quillmap {
@@ -36,12 +37,8 @@ QString StepKeyName(const TBaseKeyService& service, const TKBKey* key)
     if (top)
         key = top;
     const TKey* shown = key ? key->DefaultKey.get() : nullptr;
-    if (!shown)
-        return QStringLiteral("Key");
-    QString name = shown->LongName.trimmed();
-    if (name.isEmpty())
-        name = QString(shown->Caption).replace(u'\n', u' ').trimmed();
-    return name.isEmpty() ? shown->KeyName : name;
+    // A step without a key still reads as a sentence.
+    return shown ? KeyShownName(shown) : QStringLiteral("Key");
 }
 
 namespace {

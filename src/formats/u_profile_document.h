@@ -111,7 +111,7 @@ int ShownLayerIndex(const TBaseKeyService& service);
 // The layer's name in step names: "Top" or "Fn".
 QString StepLayerName(int layer);
 // A key as step names call it, after the top layer's key at its place (the legend on the keycap):
-// its long name, else its caption on one line ("F1", "Caps Lock").
+// its shown name ("F1", "Caps Lock").
 QString StepKeyName(const TBaseKeyService& service, const TKBKey* key);
 // The step of a key committed with Done, named after what changed against the key as it was
 // ("F1 remapped on the Top layer", "Macros of F1 changed on the Fn layer").

@@ -3,6 +3,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "model/u_key_box_layout.h"
+#include "model/u_key_text.h"
 
 #include <QColor>
 #include <QLocale>
@@ -13,28 +14,8 @@ namespace quillmap {
 
 namespace {
 
-// The key boxes show this for an action without a caption or a name.
-const QString BlankActionMark = QStringLiteral("(blank)");
 // The macro editor shows a blank as this mark.
 constexpr char16_t BlankMark = u'\u2423';
-
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
-QString OneLine(QString text)
-{
-    return text.replace(u'\n', u' ');
-}
-
-QString NameOf(const TKey* key)
-{
-    if (!key)
-        return QString();
-    const QString name = OneLine(IsBlank(key->LongName) ? key->Caption : key->LongName);
-    return IsBlank(name) ? key->KeyName : name;
-}
 
 // File colours keep red in the low byte.
 int RgbOf(int fileColour)
@@ -101,28 +82,15 @@ TSheetKey KeyOf(const TKBKey* key)
     TSheetKey sheetKey;
     sheetKey.Position = key->Position;
     sheetKey.Place = KeyBoxPlaces()[static_cast<size_t>(key->Position)].Rect;
-    const TKey* shown = nullptr;
-    if (key->HasTapHold) {
-        sheetKey.TapHold = true;
-        sheetKey.Legend = (key->TapKey ? key->TapKey->LongName : QString()) + u'\n' +
-                          (key->HoldKey ? key->HoldKey->LongName : QString()) + u'\n' +
-                          QString::number(key->TapHoldTime) + QStringLiteral(" ms");
-    } else if (key->IsRemapped && key->RemapKey) {
-        sheetKey.Remapped = true;
-        shown = key->RemapKey.get();
-        sheetKey.Legend = shown->Caption;
-        if (IsBlank(sheetKey.Legend)) {
-            sheetKey.Legend = IsBlank(shown->LongName) ? BlankActionMark : shown->LongName;
-            shown = nullptr;
-        }
-    } else if (key->DefaultKey) {
-        shown = key->DefaultKey.get();
-        sheetKey.Legend = shown->Caption;
-    }
-    if (shown) {
-        sheetKey.FontSize = shown->CaptionFontSize;
-        sheetKey.FontName = shown->CaptionFontName;
-    }
+    const TKeyLegend legend = KeyLegend(*key);
+    sheetKey.Legend = legend.Text;
+    sheetKey.FontSize = legend.FontSize;
+    sheetKey.FontName = legend.FontName;
+    sheetKey.Remapped = legend.Kind == TKeyLegend::TKind::Remapped;
+    sheetKey.TapHold = legend.Kind == TKeyLegend::TKind::TapHold;
+    // Paper has room for the delay the editor tells in the hint.
+    if (sheetKey.TapHold)
+        sheetKey.Legend += u'\n' + QString::number(key->TapHoldTime) + QStringLiteral(" ms");
     return sheetKey;
 }
 
@@ -162,10 +130,10 @@ TSheetContent BuildSheetContent(const TBaseKeyService& service, const TSheetOpti
             TSheetKey sheetKey = KeyOf(key);
             if (options.IncludeLighting)
                 sheetKey.LightColour = LightColourOf(lighting, key, sheetKey.Place);
-            const QString keyName = NameOf(key->DefaultKey.get());
+            const QString keyName = KeyShownName(key->DefaultKey.get());
             if (key->HasTapHold) {
-                content.TapHolds.append({layerName, keyName, NameOf(key->TapKey.get()),
-                                         NameOf(key->HoldKey.get()),
+                content.TapHolds.append({layerName, keyName, KeyShownName(key->TapKey.get()),
+                                         KeyShownName(key->HoldKey.get()),
                                          QString::number(key->TapHoldTime) + QStringLiteral(" ms")});
             }
             for (int slot = 1; key->HasMacros && slot <= 3; ++slot) {
@@ -179,9 +147,9 @@ TSheetContent BuildSheetContent(const TBaseKeyService& service, const TSheetOpti
                 TKeysPos spans;
                 QString text = service.MacroText(macro, spans);
                 text.replace(u' ', QChar(BlankMark));
-                const QString trigger =
-                    macro->CoTrigger1 ? NameOf(macro->CoTrigger1.get()) + QStringLiteral(" + ") + keyName
-                                      : keyName;
+                const QString trigger = macro->CoTrigger1 ? KeyShownName(macro->CoTrigger1.get()) +
+                                                                QStringLiteral(" + ") + keyName
+                                                          : keyName;
                 content.Macros.append(
                     {number, layerName, trigger, text,
                      macro->PlaybackSpeed == 0 ? QStringLiteral("Global")

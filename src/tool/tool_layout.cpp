@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/u_base_key_service.h"
+#include "model/u_key_text.h"
 #include "tool/tool_commands.h"
 
 #include <algorithm>
@@ -8,18 +9,10 @@ namespace quillmap {
 
 namespace {
 
-// A key's name for a table: its long name on one line; the short name where the long one is
-// empty or a pictograph, which says less in a plain-text table.
+// The tool prints plain text.
 QString ShownName(const TKey* key)
 {
-    if (!key)
-        return QStringLiteral("(none)");
-    QString name = key->LongName;
-    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const bool printable = !name.trimmed().isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return !c.isSurrogate() && c.unicode() < 0x2000;
-    });
-    return printable ? name : key->KeyName;
+    return KeyShownName(key, TKeyNameMedium::PlainText);
 }
 
 QString LayerTitle(const TKBLayer* layer)
@@ -108,25 +101,21 @@ int ToolCheckLayout(TBaseKeyService& service, const QStringList& lines, QTextStr
         }
     }
 
-    const int count = service.LayoutMacroCount();
-    const int size = service.LayoutMacroSize();
-    const int tapHolds = service.TapHoldCount();
-    out << "macros: " << count << " of " << MacroCountLimit << "\n";
-    if (count > MacroCountLimit) {
+    const TLayoutCounts counts = service.CountLayout();
+    out << "macros: " << counts.Macros << " of " << MacroCountLimit << "\n";
+    if (counts.TooManyMacros()) {
         overLimit = true;
-        out << "  Please delete " << (count - MacroCountLimit)
-            << " macros before proceeding. Each layout can accommodate a maximum of " << MacroCountLimit
-            << " macros.\n";
+        out << "  " << TBaseKeyService::MacroCountExcessText(counts.Macros) << "\n";
     }
-    out << "macro size: " << size << " of " << LayoutMacroUnitLimit << " units\n";
-    if (size > LayoutMacroUnitLimit) {
+    out << "macro size: " << counts.MacroSize << " of " << LayoutMacroUnitLimit << " units\n";
+    if (counts.MacrosTooLarge()) {
         overLimit = true;
         out << "  over the limit: delete an unused macro from this layout\n";
     }
-    out << "tap-and-hold actions: " << tapHolds << " of " << TapHoldLimit << "\n";
-    if (tapHolds > TapHoldLimit) {
+    out << "tap-and-hold actions: " << counts.TapHolds << " of " << TapHoldLimit << "\n";
+    if (counts.TooManyTapHolds()) {
         overLimit = true;
-        out << "  over the limit: remove " << (tapHolds - TapHoldLimit) << " tap-and-hold actions\n";
+        out << "  over the limit: remove " << (counts.TapHolds - TapHoldLimit) << " tap-and-hold actions\n";
     }
     return report.isEmpty() && !overLimit ? ToolOk : ToolFindings;
 }

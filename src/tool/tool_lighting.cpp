@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/u_base_key_service.h"
+#include "model/u_key_text.h"
 #include "tool/tool_commands.h"
 
 namespace quillmap {
 
 namespace {
-
-// A key's name as the editor shows it inside a text; captions may hold a line break.
-QString KeyName(const TKey* key)
-{
-    QString name = key->LongName.isEmpty() ? key->Caption : key->LongName;
-    name.replace(u'\n', u' ');
-    return name.isEmpty() ? key->FileToken : name;
-}
 
 void ShowLayer(const TBaseKeyService& service, int layerIndex, QTextStream& out)
 {
@@ -39,8 +32,8 @@ void ShowLayer(const TBaseKeyService& service, int layerIndex, QTextStream& out)
     for (int k = 0; k < layer->Keys.Count(); ++k) {
         const TKBKey* key = layer->Keys.Items(k);
         if (key->KeyColour != NoColour && key->DefaultKey)
-            out << "  " << KeyName(key->DefaultKey.get()) << ": " << ColourToText(key->KeyColour, false)
-                << "\n";
+            out << "  " << KeyShownName(key->DefaultKey.get(), TKeyNameMedium::PlainText) << ": "
+                << ColourToText(key->KeyColour, false) << "\n";
     }
 }
 

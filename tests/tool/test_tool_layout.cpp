@@ -133,6 +133,16 @@ void TestToolLayout::check_data()
     QTest::newRow("11 tap-and-hold actions")
         << Content(tapHolds) << 1
         << QStringList{"tap-and-hold actions: 11 of 10", "  over the limit: remove 1 tap-and-hold actions"};
+    QTest::newRow("100 macros") << Content(macros.mid(0, 100)) << 0 << QStringList{"macros: 100 of 100"};
+    QTest::newRow("10 tap-and-hold actions")
+        << Content(tapHolds.mid(0, 10)) << 0 << QStringList{"tap-and-hold actions: 10 of 10"};
+    QStringList full;
+    for (int i = 0; i < 24; ++i)
+        full << "{" + keys[i] + "}>" + QString("{a}").repeated(300);
+    QTest::newRow("7,200 units") << Content(full) << 0 << QStringList{"macro size: 7200 of 7200 units"};
+    QTest::newRow("7,201 units") << Content(full + QStringList{"{caps}>{a}"}) << 1
+                                 << QStringList{"macro size: 7201 of 7200 units",
+                                                "  over the limit: delete an unused macro from this layout"};
     QString big = "{caps}>{-lctrl}{-lalt}";
     for (int i = 0; i < 61; ++i)
         big += "{a}";

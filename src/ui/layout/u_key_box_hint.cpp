@@ -2,37 +2,25 @@
 #include "ui/layout/u_key_box_hint.h"
 
 #include "formats/u_base_key_service.h"
+#include "model/u_key_text.h"
 
 #include <QStringList>
 
 namespace quillmap {
-
-namespace {
-
-// A long name on one line; the key's name where the long name is blank.
-QString NameOf(const TKey* key)
-{
-    if (!key)
-        return QStringLiteral("(none)");
-    QString name = key->LongName.trimmed().isEmpty() ? key->KeyName : key->LongName;
-    return name.replace(u'\n', u' ').simplified();
-}
-
-} // namespace
 
 QString KeyBoxTooltip(const TBaseKeyService& service, const TKBKey& key)
 {
     QStringList lines;
     if (key.IsRemapped && key.RemapKey)
         lines << QStringLiteral("%1 (remapped from %2)")
-                     .arg(NameOf(key.RemapKey.get()), NameOf(key.DefaultKey.get()));
+                     .arg(KeyShownName(key.RemapKey.get()), KeyShownName(key.DefaultKey.get()));
     else
-        lines << NameOf(key.DefaultKey.get());
+        lines << KeyShownName(key.DefaultKey.get());
     if (key.HasTapHold)
         lines << QStringLiteral("Tap: %1, hold %2 ms: %3")
-                     .arg(NameOf(key.TapKey.get()))
+                     .arg(KeyShownName(key.TapKey.get()))
                      .arg(key.TapHoldTime)
-                     .arg(NameOf(key.HoldKey.get()));
+                     .arg(KeyShownName(key.HoldKey.get()));
     if (key.HasMacros) {
         for (int slot = 1; slot <= 3; ++slot) {
             const TKeyList* macro = key.MacroSlot(slot);
@@ -42,7 +30,7 @@ QString KeyBoxTooltip(const TBaseKeyService& service, const TKBKey& key)
             const QString text = service.MacroText(macro, spans);
             lines << (macro->CoTrigger1 ? QStringLiteral("Macro %1 (with %2): %3")
                                               .arg(slot)
-                                              .arg(NameOf(macro->CoTrigger1.get()), text)
+                                              .arg(KeyShownName(macro->CoTrigger1.get()), text)
                                         : QStringLiteral("Macro %1: %2").arg(slot).arg(text));
         }
     }

@@ -4,6 +4,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
+#include "model/u_key_text.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_base_form.h"
@@ -32,13 +33,6 @@ constexpr int PictographCaptionSize = 4;
 const QString CaptionFont = QStringLiteral("Arial Narrow");
 const QString SymbolFont = QStringLiteral("Cambria Math");
 const QString KeyBoxHint = QStringLiteral("Select a key to begin programming");
-// Shown for a remap whose action has a blank caption and long name, so the remap stays visible.
-const QString BlankActionMark = QStringLiteral("(blank)");
-
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
 
 } // namespace
 
@@ -113,30 +107,12 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
         box->SetBorderWidth(1);
         box->SetBorderStyle(TLabelBox::TBorderStyle::None);
         fontColour = Qt::white;
-        const TKey* shown = nullptr;
-        if (key->HasTapHold) {
-            // A tap or hold token the catalogue lacks leaves its part empty.
-            caption = (key->TapKey ? key->TapKey->LongName : QString()) + u'\n' +
-                      (key->HoldKey ? key->HoldKey->LongName : QString());
+        const TKeyLegend legend = KeyLegend(*key);
+        caption = legend.Text;
+        size = legend.FontSize;
+        face = legend.FontName;
+        if (legend.Kind != TKeyLegend::TKind::Own)
             fontColour = QColor(ColourHighlight);
-        } else if (key->IsRemapped && key->RemapKey) {
-            shown = key->RemapKey.get();
-            caption = shown->Caption;
-            fontColour = QColor(ColourHighlight);
-            if (IsBlank(caption)) {
-                caption = IsBlank(shown->LongName) ? BlankActionMark : shown->LongName;
-                shown = nullptr;
-            }
-        } else if (key->DefaultKey) {
-            shown = key->DefaultKey.get();
-            caption = shown->Caption;
-        } else {
-            caption.clear();
-        }
-        if (shown) {
-            size = shown->CaptionFontSize;
-            face = shown->CaptionFontName;
-        }
         if (key->HasMacros) {
             box->SetBorderColor(QColor(ColourHighlight));
             box->SetBorderStyle(TLabelBox::TBorderStyle::Single);

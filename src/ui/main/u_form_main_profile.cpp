@@ -118,22 +118,11 @@ void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
 
 void TFormMain::UpdateMacroInfo()
 {
-    RemapTotal = 0;
-    MacroTotal = 0;
-    TapHoldTotal = 0;
-    for (int l = 0; l < FKeyService->Layers.Count(); ++l) {
-        const TKBLayer* layer = FKeyService->Layers.Items(l);
-        for (int k = 0; k < layer->Keys.Count(); ++k) {
-            const TKBKey* key = layer->Keys.Items(k);
-            if (key->HasTapHold)
-                ++TapHoldTotal;
-            else if (key->IsRemapped)
-                ++RemapTotal;
-            if (key->HasMacros)
-                MacroTotal += key->MacroCount();
-        }
-    }
-    MacroSizeTotal = FKeyService->LayoutMacroSize();
+    const TLayoutCounts counts = FKeyService->CountLayout();
+    RemapTotal = counts.Remaps;
+    MacroTotal = counts.Macros;
+    TapHoldTotal = counts.TapHolds;
+    MacroSizeTotal = counts.MacroSize;
     const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / LayoutMacroUnitLimit;
     lblMacroInfo->setText(
         QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
@@ -143,26 +132,11 @@ void TFormMain::UpdateMacroInfo()
 bool TFormMain::CheckMacroCapacity()
 {
     UpdateMacroInfo();
-    if (MacroTotal > MacroCountLimit) {
-        ShowUserDialog(
-            QStringLiteral("Macro Capacity Reached"),
-            QStringLiteral("Please delete %1 macros before proceeding. Each layout can accommodate a "
-                           "maximum of %2 macros.")
-                .arg(MacroTotal - MacroCountLimit)
-                .arg(MacroCountLimit),
-            DialogKindError);
-        return false;
-    }
-    if (MacroSizeTotal > LayoutMacroUnitLimit) {
-        ShowUserDialog(
-            QStringLiteral("Macro Limit Reached"),
-            QStringLiteral("You have reached the macro limit for Profile %1. To proceed, please delete an "
-                           "unused macro from this layout or create a new layout.")
-                .arg(ProfileNumber),
-            DialogKindError);
-        return false;
-    }
-    return true;
+    const TUserMessage excess = TBaseKeyService::CapacityMessage(FKeyService->CountLayout(), ProfileNumber);
+    if (excess.Title.isEmpty())
+        return true;
+    ShowUserDialog(excess.Title, excess.Text, DialogKindError);
+    return false;
 }
 
 bool TFormMain::FinishMacroEditing(bool allowApply)
