@@ -33,7 +33,7 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
     double first = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TFormMain>();
+        auto form = std::make_unique<TFormMain>(BenchServices());
         form->show();
         QCoreApplication::processEvents();
         prepare(*form);

@@ -33,7 +33,7 @@ private slots:
         DemoMode = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Services);
         QCOMPARE(FForm->StartupFailed, false);
     }
     void cleanup()

@@ -23,9 +23,9 @@ protected:
         DemoMode = false;
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>();
+        FForm = std::make_unique<TFormMain>(FFixture->Services);
         QVERIFY(!FForm->StartupFailed);
-        FFixture->Dialogs.Requests.clear();
+        FFixture->Services.Requests.clear();
     }
     // For cleanup(): the window goes before the fixture whose answerers it may still call.
     void CloseWindow()

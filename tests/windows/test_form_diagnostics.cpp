@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../support/fake_services.h"
+
 #include "platform/u_desktop_folder.h"
-#include "platform/u_web_page.h"
 #include "session/u_clock.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
@@ -54,7 +55,7 @@ class TestFormDiagnostics : public QObject {
     QTemporaryDir FRoot;
     QString FDesktop;
     QVector<TUserDialogRequest> FShown;
-    QStringList FOpened;
+    std::unique_ptr<testing::TFakeServices> FServices;
 
     QStringList DesktopFiles() const
     {
@@ -78,33 +79,26 @@ private slots:
         FDesktop = FRoot.path() + "/home/Desktop";
         QDir().mkpath(FDesktop);
         InitialiseSession(FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
-        SetDesktopFolderSource([this] { return FDesktop; });
         SetClock([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); });
         FShown.clear();
-        FOpened.clear();
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-            FShown.append(request);
-            return ModalResultOk;
-        });
+        FServices = std::make_unique<testing::TFakeServices>();
+        FServices->DesktopPath = FDesktop;
+        FServices->OnRequest = [this](const TUserDialogRequest& request) { FShown.append(request); };
         SetErrorMessageHandler(
-            [](const QString& title, const QString& text) { ShowUserDialog(title, text, 1); });
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+            [this](const QString& title, const QString& text) { FServices->ShowUserDialog(title, text, 1); });
     }
 
     void cleanup()
     {
-        SetDesktopFolderSource({});
         SetClock({});
-        SetUserDialogAnswerer({});
         SetErrorMessageHandler({});
-        SetWebPageOpener({});
-        SetDiagnosticsFormRunner({});
+        FServices.reset();
     }
 
     void windowAtStart()
     {
         TFileService service;
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(823, 241));
@@ -152,7 +146,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         TFileService service;
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClicks(window.eSerial, typed);
@@ -188,8 +182,9 @@ private slots:
     void saveFailureIsReported()
     {
         FDesktop = FRoot.path() + "/home/NoDesktop";
+        FServices->DesktopPath = FDesktop;
         TFileService service;
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
         // The file service reports the failure itself, then the window says what it was for.
@@ -210,7 +205,7 @@ private slots:
         file.close();
         QVERIFY(QFile::link(target, FDesktop + "/S1.txt"));
         TFileService service;
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
         QCOMPARE(FShown.size(), 2);
@@ -224,11 +219,11 @@ private slots:
     void contactTechSupport()
     {
         TFileService service;
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.btnContactTechSupport, Qt::LeftButton);
-        QCOMPARE(FOpened, QStringList{"https://www.marlowind.example/support-ticket/"});
+        QCOMPARE(FServices->OpenedPages, QStringList{"https://www.marlowind.example/support-ticket/"});
         QCOMPARE(window.isVisible(), true);
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(window.isVisible(), false);
@@ -244,7 +239,6 @@ private slots:
     void desktopFolderOfTheHome()
     {
         QFETCH(bool, desktopExists);
-        SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home2";
         QString folder;
         {
@@ -267,12 +261,13 @@ private slots:
     {
         QFETCH(bool, desktopExists);
         QFETCH(QString, message);
-        SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home3";
         {
             THomeFolder homeFolder(home, desktopExists);
+            // The desktop folder the system gives for that home.
+            FServices->DesktopPath = DesktopFolder();
             TFileService service;
-            TFormDiagnostics window(service);
+            TFormDiagnostics window(*FServices, service);
             window.eSerial->setText(QStringLiteral("S3"));
             window.btnCreateDiagnosticFileClick();
         }
@@ -286,7 +281,7 @@ private slots:
     {
         TFileService service;
         QVector<bool> suspended;
-        SetDiagnosticsFormRunner([&](TFormDiagnostics& form) {
+        FServices->OnWindow<TFormDiagnostics>([&](TFormDiagnostics& form) {
             suspended << KeyHookSuspended;
             form.eSerial->setText(QStringLiteral("S2"));
             form.btnCreateDiagnosticFileClick();
@@ -294,7 +289,7 @@ private slots:
             suspended << KeyHookSuspended;
         });
         KeyHookSuspended = false;
-        ShowDiagnostics(service);
+        ShowDiagnostics(*FServices, nullptr, service);
         QCOMPARE(suspended, (QVector<bool>{true, true}));
         QCOMPARE(KeyHookSuspended, false);
         QCOMPARE(DesktopFiles(), QStringList{"S2.txt"});

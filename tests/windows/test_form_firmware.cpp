@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "version_server.h"
 
+#include "../support/fake_services.h"
+
 #include "platform/u_http.h"
-#include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
@@ -42,7 +43,9 @@ class TestFormFirmware : public QObject {
 
     QTemporaryDir FRoot;
     QVector<TShown> FShown;
-    QStringList FOpened;
+    std::unique_ptr<testing::TFakeServices> FServices;
+    // The program's way of asking the version service, with the deadline shortened.
+    THttpOptions FHttp;
 
     // A v-Drive whose version.txt holds these firmware versions; none at all when both are empty.
     void UseVDrive(const QString& kbd, const QString& led)
@@ -79,29 +82,25 @@ private slots:
     void initTestCase()
     {
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-        SetHttpTimeout(ShortTimeoutMs);
     }
 
     void init()
     {
         FShown.clear();
-        FOpened.clear();
         FirmwareDebugMode = false;
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+        FServices = std::make_unique<testing::TFakeServices>();
+        FServices->OnRequest = [this](const TUserDialogRequest& request) {
             FShown.append({request.Title, request.Message, request.Kind, request.Width});
-            return ModalResultOk;
-        });
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+        };
+        FHttp = THttpOptions();
+        FHttp.TimeoutMs = ShortTimeoutMs;
     }
 
     void cleanup()
     {
-        SetUserDialogAnswerer({});
-        SetWebPageOpener({});
-        SetFirmwareFormRunner({});
+        FServices.reset();
         qunsetenv("QUILLMAP_VERSION_URL");
         qunsetenv("QUILLMAP_SUPPORT_URL");
-        SetHttpTrustedCertificates(QString());
         FirmwareDebugMode = false;
     }
 
@@ -109,7 +108,7 @@ private slots:
     {
         UseVDrive("1.0.44", "1.0.44");
         TFileService service;
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         QCOMPARE(window.size(), QSize(511, 216));
         QCOMPARE(window.Title(), QStringLiteral("Check for Updates"));
         QCOMPARE(window.Label3->text(), QStringLiteral("Keyboard Firmware :"));
@@ -246,7 +245,7 @@ private slots:
         TFileService service;
         if (!kbd.isEmpty())
             QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
 
         // The window keeps painting and the hourglass shows while the request runs.
         int ticks = 0;
@@ -310,7 +309,7 @@ private slots:
         server.Response = response == "loop"
                               ? TVersionServer::Status(302, "Location: " + server.Url().toLatin1() + "\r\n")
                               : response;
-        THttpGet request;
+        THttpGet request(nullptr, FHttp);
         QSignalSpy finished(&request, &THttpGet::Finished);
         QElapsedTimer clock;
         clock.start();
@@ -347,7 +346,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", first.Url().toLatin1());
         TFileService service;
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(target.Requests.size(), 1);
         QCOMPARE(Captions(window), (QStringList{"Update Now", "No update available", "No update available"}));
@@ -363,7 +362,7 @@ private slots:
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(server.Requests.size(), 0);
         QCOMPARE(Captions(window), QStringList(3, QStringLiteral("Check connection")));
@@ -379,14 +378,13 @@ private slots:
             QSKIP("openssl cannot make a certificate here");
         TVersionServer server(&certificate);
         server.Response = TVersionServer::Ok(StandardReply);
-        SetHttpTrustedCertificates(certificate.CertificateFile());
+        FHttp.TrustedCertificates = certificate.CertificateFile();
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
-        SetHttpTrustedCertificates(QString());
         QCOMPARE(server.Requests.size(), 1);
         QCOMPARE(Captions(window), (QStringList{"Update Now", "No update available", "No update available"}));
         QCOMPARE(FShown.size(), 0);
@@ -401,7 +399,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(FShown.size(), 1);
         QCOMPARE(FShown[0].Title, QStringLiteral("Json Result"));
@@ -440,11 +438,11 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         for (TResultPanel* panel : {window.pnlKBFirware, window.pnlLightningFirmware, window.pnlApp})
             QTest::mouseClick(panel, Qt::LeftButton);
-        QCOMPARE(FOpened, opened);
+        QCOMPARE(FServices->OpenedPages, opened);
     }
 
     // Saves a picture of the window after a check for a person to look at; skipped unless asked for.
@@ -460,7 +458,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QVERIFY(window.grab().save(folder + "/firmware_checked.png"));
     }
@@ -473,7 +471,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service;
         {
-            TFormFirmware window(service);
+            TFormFirmware window(*FServices, service, nullptr, FHttp);
             window.show();
             QTRY_COMPARE(window.CheckRunning(), true);
             QVERIFY(QApplication::overrideCursor() != nullptr);
@@ -496,12 +494,12 @@ private slots:
         UseVDrive("1.0.44", "1.0.44");
         TFileService service;
         bool suspended = false;
-        SetFirmwareFormRunner([&](TFormFirmware& form) {
+        FServices->OnWindow<TFormFirmware>([&](TFormFirmware& form) {
             suspended = KeyHookSuspended;
             QCOMPARE(form.Title(), QStringLiteral("Check for Updates"));
         });
         KeyHookSuspended = false;
-        ShowUpdateCheck(service);
+        ShowUpdateCheck(*FServices, nullptr, service);
         QCOMPARE(suspended, true);
         QCOMPARE(KeyHookSuspended, false);
     }

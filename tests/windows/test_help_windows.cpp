@@ -2,7 +2,6 @@
 #include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
 
-#include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
@@ -27,7 +26,7 @@ using namespace quillmap::testing;
 class TestHelpWindows : public QObject {
     Q_OBJECT
 
-    QStringList FOpened;
+    std::unique_ptr<TFakeServices> FServices;
 
 private slots:
     void initTestCase()
@@ -38,24 +37,19 @@ private slots:
 
     void init()
     {
-        FOpened.clear();
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+        FServices = std::make_unique<TFakeServices>();
         DemoMode = false;
     }
 
     void cleanup()
     {
-        SetWebPageOpener({});
-        SetAboutFormRunner({});
-        SetIntroFormRunner({});
-        SetFirmwareFormRunner({});
-        SetDiagnosticsFormRunner({});
+        FServices.reset();
         DemoMode = false;
     }
 
     void helpWindow()
     {
-        TFormAbout window;
+        TFormAbout window(*FServices);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Taller than its first design by the list of shortcuts.
@@ -78,17 +72,18 @@ private slots:
         for (TPictureButton* button : buttons)
             QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(window.imgHalvorn, Qt::LeftButton);
-        QCOMPARE(FOpened, (QStringList{"https://www.marlowind.example/mw-vaxe-rgb-support/",
-                                       "https://www.marlowind.example/support-ticket/",
-                                       "https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
-                                       "https://www.marlowind.example/"}));
+        QCOMPARE(FServices->OpenedPages,
+                 (QStringList{"https://www.marlowind.example/mw-vaxe-rgb-support/",
+                              "https://www.marlowind.example/support-ticket/",
+                              "https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
+                              "https://www.marlowind.example/"}));
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(window.result(), ModalResultCancel);
     }
 
     void helpListsTheShortcuts()
     {
-        TFormAbout window;
+        TFormAbout window(*FServices);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.lblShortcutsTitle->text(), QStringLiteral("Keyboard shortcuts"));
@@ -135,7 +130,7 @@ private slots:
         QFETCH(QString, kbd);
         QFETCH(QString, led);
         QFETCH(QString, text);
-        TFormAbout window;
+        TFormAbout window(*FServices);
         window.SetFirmwareVersions(kbd, led);
         QCOMPARE(window.lblFirmware->text(), text);
         QCOMPARE(window.lblFirmware->accessibleName(), text);
@@ -162,11 +157,11 @@ private slots:
         }
         fixture.UseRootAsVDrive();
         DemoMode = !versionFile;
-        TFormMain form;
+        TFormMain form(fixture.Services);
         QCOMPARE(form.StartupFailed, false);
         QStringList shown;
         bool suspended = false;
-        SetAboutFormRunner([&](TFormAbout& about) {
+        fixture.Services.OnWindow<TFormAbout>([&](TFormAbout& about) {
             shown << about.lblFirmware->text();
             suspended = KeyHookSuspended;
         });
@@ -180,10 +175,11 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form;
+        TFormMain form(fixture.Services);
         QStringList opened;
-        SetFirmwareFormRunner([&](TFormFirmware& window) { opened << window.Title(); });
-        SetDiagnosticsFormRunner([&](TFormDiagnostics& window) { opened << window.Title(); });
+        fixture.Services.OnWindow<TFormFirmware>([&](TFormFirmware& window) { opened << window.Title(); });
+        fixture.Services.OnWindow<TFormDiagnostics>(
+            [&](TFormDiagnostics& window) { opened << window.Title(); });
         QTest::mouseClick(Control<TPictureButton>(form, "btnFirmware"), Qt::LeftButton);
         QTest::mouseClick(Control<TPictureButton>(form, "btnDiagnostic"), Qt::LeftButton);
         QCOMPARE(opened, (QStringList{"Check for Updates", "Diagnostics"}));
@@ -192,7 +188,7 @@ private slots:
     void introWindow()
     {
         TFileService service;
-        TFormIntro window(service);
+        TFormIntro window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(871, 172));
@@ -219,8 +215,9 @@ private slots:
         QCOMPARE(window.chkCheckBox->isChecked(), false);
         QTest::mouseClick(window.btnWatchTutorial, Qt::LeftButton);
         QTest::mouseClick(window.btnReadManual, Qt::LeftButton);
-        QCOMPARE(FOpened, (QStringList{"https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
-                                       "https://www.marlowind.example/mw-vaxe-rgb-support/"}));
+        QCOMPARE(FServices->OpenedPages,
+                 (QStringList{"https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
+                              "https://www.marlowind.example/mw-vaxe-rgb-support/"}));
     }
 
     // The caption buttons of a row share one caption size: a longer caption does not shrink alone.
@@ -281,7 +278,7 @@ private slots:
         QVERIFY(!QFile::exists(settings));
         TFileService service;
         {
-            TFormIntro window(service);
+            TFormIntro window(*FServices, service);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.chkCheckBox->setChecked(ticked);
@@ -307,11 +304,11 @@ private slots:
     void introOpensTheUpdateCheckAndStays()
     {
         TFileService service;
-        TFormIntro window(service);
+        TFormIntro window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVector<bool> suspended;
-        SetFirmwareFormRunner([&](TFormFirmware& firmware) {
+        FServices->OnWindow<TFormFirmware>([&](TFormFirmware& firmware) {
             suspended << KeyHookSuspended;
             QCOMPARE(firmware.Title(), QStringLiteral("Check for Updates"));
         });
@@ -332,13 +329,12 @@ private slots:
             QSKIP("set QUILLMAP_SHOT_DIR to save pictures of the help windows");
         // The update check window asks as soon as it shows: nowhere but this computer.
         qputenv("QUILLMAP_VERSION_URL", "http://127.0.0.1:9/wp-json/pzr/v1/get_versions");
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return ModalResultOk; });
         TFileService service;
-        TFormAbout about;
+        TFormAbout about(*FServices);
         about.SetFirmwareVersions(QStringLiteral("1.0.44"), QStringLiteral("1.0.40"));
-        TFormIntro intro(service);
-        TFormDiagnostics diagnostics(service);
-        TFormFirmware firmware(service);
+        TFormIntro intro(*FServices, service);
+        TFormDiagnostics diagnostics(*FServices, service);
+        TFormFirmware firmware(*FServices, service);
         const QList<QPair<QWidget*, QString>> windows = {
             {&about, "help"}, {&intro, "intro"}, {&diagnostics, "diagnostics"}, {&firmware, "firmware"}};
         for (const auto& [window, name] : windows) {
@@ -347,7 +343,6 @@ private slots:
             QVERIFY(window->grab().save(folder + "/" + name + ".png"));
             window->hide();
         }
-        SetUserDialogAnswerer({});
         qunsetenv("QUILLMAP_VERSION_URL");
     }
 
@@ -372,13 +367,13 @@ private slots:
         fixture.UseRootAsVDrive();
         DemoMode = demo;
         int intros = 0;
-        SetIntroFormRunner([&](TFormIntro& intro) {
+        fixture.Services.OnWindow<TFormIntro>([&](TFormIntro& intro) {
             ++intros;
             QCOMPARE(KeyHookSuspended, true);
             intro.chkCheckBox->setChecked(true);
             QTest::keyClick(&intro, Qt::Key_Escape);
         });
-        TFormMain form;
+        TFormMain form(fixture.Services);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();

@@ -22,12 +22,15 @@ class TKeyHook;
 class TWindowScaler;
 class TMacroEditor;
 class TProfileDocument;
+class TServices;
 
 // The program's only main window: one profile at a time, its layout and its lighting.
 class TFormMain : public QWidget, public TLayoutEditorHost, private TFormMainControls {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    // services: what the window and everything it opens ask of the world outside (dialogs,
+    // windows, the browser); the caller keeps it for the window's whole life.
+    explicit TFormMain(TServices& services, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // Start-up and the v-Drive session.
@@ -105,6 +108,7 @@ public:
     int ShownTab() const override { return CurrentTab; }
     TProfileDocument* EditedDocument() const override { return FDocument; }
     void MacroInfoChanged() override { UpdateMacroInfo(); }
+    TServices& Services() const override { return FServices; }
     void btnUndoClick();
     void btnRedoClick();
     void btnRevertClick();
@@ -181,6 +185,7 @@ private:
 
     bool AppSettingsLoaded = false;
     int MacroSizeTotal = 0;
+    TServices& FServices;
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
     TProfileDocument* FDocument = nullptr;
