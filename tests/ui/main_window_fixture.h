@@ -7,6 +7,7 @@
 #include "session/u_const.h"
 #include "session/u_messages.h"
 #include "session/u_vdrive.h"
+#include "ui/main/u_form_export.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_intro.h"
 #include "ui/windows/u_form_troubleshoot.h"

@@ -32,7 +32,7 @@ class TestFileDialogs : public QObject {
                         dialog->reject();
                     } else {
                         dialog->selectFile(answer);
-                        dialog->accept();
+                        static_cast<QDialog*>(dialog)->accept();
                     }
                 }
             }
