@@ -34,7 +34,7 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
     double first = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TFormMain>(session);
+        auto form = std::make_unique<TFormMain>(session, BenchServices());
         form->show();
         QCoreApplication::processEvents();
         prepare(*form);

@@ -37,6 +37,7 @@ public:
     int ProfileNumber() const override { return 1; }
     QRect KeyboardArea() const override { return QRect(0, 0, 1200, 300); }
     void MacroEditorShown(bool) override {}
+    TServices& Services() const override { return BenchServices(); }
 };
 
 struct TBench {

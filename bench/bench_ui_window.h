@@ -4,10 +4,12 @@
 // What the widget benchmarks share: a 1920 by 1080 offscreen screen, where the main window keeps
 // its design size, and one main window in demo mode.
 #include "session/u_session.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_main.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,30 @@ inline TSession& DemoSession()
     return session;
 }
 
+// What the benchmarked windows ask of the world: OK to every message, no window and no file
+// chosen, so nothing waits on a modal loop.
+class TBenchServices : public TServices {
+public:
+    int AnswerUserDialog(const TUserDialogRequest&) override { return ModalResultOk; }
+    QString AskOpenFile(QWidget*, const QString&, const QString&) override { return QString(); }
+    QString AskFolder(QWidget*, const QString&) override { return QString(); }
+    QString AskSaveFile(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return QString();
+    }
+    void RunWindow(TBaseForm&) override {}
+    bool AskPrinter(QPrinter&, QWidget*) override { return false; }
+    void OpenWebPage(const QString&) override {}
+    QString DesktopFolder() override { return QDir::tempPath() + u'/'; }
+    QDateTime CurrentLocalTime() override { return QDateTime::currentDateTime(); }
+};
+
+inline TBenchServices& BenchServices()
+{
+    static TBenchServices services;
+    return services;
+}
+
 inline std::unique_ptr<TFormMain>& MainFormRef()
 {
     static std::unique_ptr<TFormMain> form;
@@ -35,7 +61,7 @@ inline TFormMain& DemoForm(int tab)
     std::unique_ptr<TFormMain>& form = MainFormRef();
     if (!form) {
         SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
-        form = std::make_unique<TFormMain>(DemoSession());
+        form = std::make_unique<TFormMain>(DemoSession(), BenchServices());
         form->show();
         if (tab != 0)
             form->SwitchTab(tab);

@@ -7,6 +7,7 @@
 #include "session/u_vdrive.h"
 #include "ui/common/u_dark_look.h"
 #include "ui/common/u_user_dialog.h"
+#include "ui/main/u_desktop_services.h"
 #include "ui/main/u_form_main.h"
 
 #include <QApplication>
@@ -116,16 +117,21 @@ int main(int argc, char* argv[])
     session.TraceHandler = [](const QString& title, const QString& text) {
         QMessageBox::information(nullptr, title, text);
     };
-    session.ErrorMessageHandler = [](const QString& title, const QString& text) {
-        ShowUserDialog(title, text, 1);
+    // Made before the window and gone after it: everything the window opens asks through it.
+    TDesktopServices services;
+    session.ErrorMessageHandler = [&services](const QString& title, const QString& text) {
+        services.ShowUserDialog(title, text, 1);
     };
+    // Code that holds no services of its own asks the same way the window does.
+    SetUserDialogAnswerer(
+        [&services](const TUserDialogRequest& request) { return services.AnswerUserDialog(request); });
 
     InitialiseSession(session, QCoreApplication::applicationDirPath(), parser.value(options.VDrive));
     StartProgram(session, QCoreApplication::arguments());
     if (parser.isSet(options.Demo))
         session.DemoMode = true;
 
-    TFormMain form(session);
+    TFormMain form(session, services);
     if (form.StartupFailed)
         return 0;
     form.show();

@@ -9,12 +9,6 @@ namespace quillmap {
 
 namespace {
 
-TDesktopFolderSource& Source()
-{
-    static TDesktopFolderSource source;
-    return source;
-}
-
 QString WithSeparator(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -22,15 +16,8 @@ QString WithSeparator(const QString& folder)
 
 } // namespace
 
-void SetDesktopFolderSource(TDesktopFolderSource source)
-{
-    Source() = std::move(source);
-}
-
 QString DesktopFolder()
 {
-    if (Source())
-        return WithSeparator(Source()());
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
         return WithSeparator(desktop);

@@ -15,18 +15,6 @@ namespace quillmap {
 
 namespace {
 
-int& TimeoutSetting()
-{
-    static int timeout = HttpTimeoutMs;
-    return timeout;
-}
-
-QString& TrustedCertificates()
-{
-    static QString file;
-    return file;
-}
-
 bool IsWebScheme(const QString& scheme)
 {
     return scheme == u"https" || scheme == u"http";
@@ -76,19 +64,9 @@ QByteArray LoopbackAddedToNoProxy()
 
 } // namespace
 
-int HttpTimeout()
+int THttpOptions::Timeout() const
 {
-    return TimeoutSetting();
-}
-
-void SetHttpTimeout(int milliseconds)
-{
-    TimeoutSetting() = milliseconds > 0 ? milliseconds : HttpTimeoutMs;
-}
-
-void SetHttpTrustedCertificates(const QString& file)
-{
-    TrustedCertificates() = file;
+    return TimeoutMs > 0 ? TimeoutMs : HttpTimeoutMs;
 }
 
 QString RedirectProblem(const QUrl& from, const QUrl& to)
@@ -204,15 +182,16 @@ QString THttpGet::TTransfer::Begin()
     curl_easy_setopt(FEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(FEasy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(FEasy, CURLOPT_MAXREDIRS, long(HttpRedirectLimit));
-    curl_easy_setopt(FEasy, CURLOPT_TIMEOUT_MS, long(HttpTimeout()));
+    curl_easy_setopt(FEasy, CURLOPT_TIMEOUT_MS, long(FOwner.FOptions.Timeout()));
     curl_easy_setopt(FEasy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(FEasy, CURLOPT_USERAGENT, "Quillmap App");
     curl_easy_setopt(FEasy, CURLOPT_HTTPHEADER, FRequestHeaders);
     curl_easy_setopt(FEasy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(FEasy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(FEasy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!TrustedCertificates().isEmpty())
-        curl_easy_setopt(FEasy, CURLOPT_CAINFO, TrustedCertificates().toLocal8Bit().constData());
+    const QString& trusted = FOwner.FOptions.TrustedCertificates;
+    if (!trusted.isEmpty())
+        curl_easy_setopt(FEasy, CURLOPT_CAINFO, trusted.toLocal8Bit().constData());
     // One connection for one request, closed when it ends.
     curl_easy_setopt(FEasy, CURLOPT_FORBID_REUSE, 1L);
     // The proxy comes from the environment (http_proxy, https_proxy); this machine's own addresses
@@ -424,8 +403,9 @@ void THttpGet::TTransfer::Conclude(CURLcode code)
         FOwner.Fail(error);
 }
 
-THttpGet::THttpGet(QObject* parent)
+THttpGet::THttpGet(QObject* parent, THttpOptions options)
     : QObject(parent)
+    , FOptions(std::move(options))
 {
     FDeadline = new QTimer(this);
     FDeadline->setSingleShot(true);
@@ -463,7 +443,7 @@ void THttpGet::Start(const QUrl& url)
         });
         return;
     }
-    FDeadline->start(HttpTimeout());
+    FDeadline->start(FOptions.Timeout());
 }
 
 void THttpGet::Cancel()

@@ -6,27 +6,8 @@
 
 namespace quillmap {
 
-namespace {
-
-TWebPageOpener& Opener()
-{
-    static TWebPageOpener opener;
-    return opener;
-}
-
-} // namespace
-
-void SetWebPageOpener(TWebPageOpener opener)
-{
-    Opener() = std::move(opener);
-}
-
 void OpenWebPage(const QString& url)
 {
-    if (Opener()) {
-        Opener()(url);
-        return;
-    }
     QDesktopServices::openUrl(QUrl(url));
 }
 

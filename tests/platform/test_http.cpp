@@ -44,10 +44,19 @@ class TestHttp : public QObject {
     TTestCertificate FCertificate;
     bool FHaveCertificate = false;
 
-    // Starts one request and waits for its end: the body and the error text it finished with.
-    static std::pair<QByteArray, QString> Fetch(const QUrl& url)
+    // The program's options with the deadline shortened, trusting the system's certificates.
+    static THttpOptions ShortOptions(const QString& trusted = QString())
     {
-        THttpGet request;
+        THttpOptions options;
+        options.TimeoutMs = ShortTimeoutMs;
+        options.TrustedCertificates = trusted;
+        return options;
+    }
+
+    // Starts one request and waits for its end: the body and the error text it finished with.
+    static std::pair<QByteArray, QString> Fetch(const QUrl& url, const THttpOptions& options = ShortOptions())
+    {
+        THttpGet request(nullptr, options);
         QSignalSpy finished(&request, &THttpGet::Finished);
         QElapsedTimer clock;
         clock.start();
@@ -70,7 +79,6 @@ class TestHttp : public QObject {
 private slots:
     void initTestCase()
     {
-        SetHttpTimeout(ShortTimeoutMs);
         // Which hosts bypass the proxy is up to each test, whatever the machine running them says.
         qunsetenv("no_proxy");
         qunsetenv("NO_PROXY");
@@ -79,7 +87,6 @@ private slots:
 
     void cleanup()
     {
-        SetHttpTrustedCertificates(QString());
         qunsetenv("http_proxy");
         qunsetenv("no_proxy");
     }
@@ -238,8 +245,8 @@ private slots:
         QFETCH(QString, reason);
         if (server != Http && !FHaveCertificate)
             QSKIP("openssl cannot make a certificate here");
-        if (server == Https)
-            SetHttpTrustedCertificates(FCertificate.CertificateFile());
+        const THttpOptions options =
+            ShortOptions(server == Https ? FCertificate.CertificateFile() : QString());
 
         TVersionServer local(server == Http ? nullptr : &FCertificate);
         local.Mode = TServe(mode);
@@ -258,7 +265,7 @@ private slots:
             return parts[qMin(local.Requests.size(), parts.size()) - 1];
         };
 
-        const auto [got, error] = Fetch(QUrl(local.Url()));
+        const auto [got, error] = Fetch(QUrl(local.Url()), options);
         if (reason.isEmpty())
             QCOMPARE(error, QString());
         else
@@ -289,13 +296,13 @@ private slots:
         QFETCH(int, server);
         if (server != Http && !FHaveCertificate)
             QSKIP("openssl cannot make a certificate here");
-        SetHttpTrustedCertificates(FCertificate.CertificateFile());
         TVersionServer local(server == Http ? nullptr : &FCertificate);
         local.Mode = TServe::Hold;
         local.Response = Head("Content-Length: 1000\r\n") + "{\"keyboard_ver\":";
-        auto request = std::make_unique<THttpGet>();
+        THttpOptions patient = ShortOptions(FCertificate.CertificateFile());
+        patient.TimeoutMs = 60000;
+        auto request = std::make_unique<THttpGet>(nullptr, patient);
         QSignalSpy finished(request.get(), &THttpGet::Finished);
-        SetHttpTimeout(60000);
         request->Start(QUrl(local.Url()));
         QTRY_COMPARE(local.Requests.size(), 1);
         QCOMPARE(local.OpenConnections(), 1);
@@ -308,7 +315,6 @@ private slots:
             request.reset();
         else
             request->Cancel();
-        SetHttpTimeout(ShortTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(local.OpenConnections(), 0, 1000);
         QVERIFY(clock.elapsed() < 1000);
         if (!destroy) {

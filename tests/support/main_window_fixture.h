@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A scratch v-Drive and answerers for every dialog, shared by the main-window tests.
-#include "platform/u_web_page.h"
+// A scratch v-Drive and services that answer every dialog, shared by the main-window tests.
+#include "../support/fake_services.h"
+
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
-#include "ui/common/u_file_dialogs.h"
-#include "ui/common/u_user_dialog.h"
 #include "ui/main/u_form_export.h"
+#include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_intro.h"
 #include "ui/windows/u_form_troubleshoot.h"
 
@@ -57,44 +57,17 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-// Records every message dialog and answers from a script (OK when the script is empty).
-struct TDialogRecorder {
-    QVector<TUserDialogRequest> Requests;
-    QQueue<int> Answers;
-    // Called for each request before the answer; may play an extra button's click.
-    std::function<void(const TUserDialogRequest&)> OnRequest;
-
-    void Install()
-    {
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-            Requests.append(request);
-            if (OnRequest)
-                OnRequest(request);
-            return Answers.isEmpty() ? 1 : Answers.dequeue();
-        });
-    }
-    QStringList Titles() const
-    {
-        QStringList titles;
-        for (const TUserDialogRequest& request : Requests)
-            titles << request.Title;
-        return titles;
-    }
-};
-
-// A v-Drive copied from the sample, with every answerer installed, and the session a window under
-// test is given.
+// A v-Drive copied from the sample, services that answer every dialog (Services.Requests,
+// .Answers, .NextOpenFile, .OpenedPages …), and the session a window under test is given.
 class TMainWindowFixture {
 public:
     TSession Session;
     QTemporaryDir Scratch;
     QString Root;
-    TDialogRecorder Dialogs;
+    TFakeServices Services;
+    // The troubleshooting window's outcomes (scan, demo, gave up), in order; gave up when none is left.
     QQueue<int> TroubleshootAnswers;
     QStringList TroubleshootTitles;
-    QStringList OpenedPages;
-    QString NextOpenFile;
-    QString NextFolder;
     std::shared_ptr<TFakeVolumes> Volumes = std::make_shared<TFakeVolumes>();
 
     TMainWindowFixture()
@@ -102,19 +75,21 @@ public:
         Root = Scratch.path() + QStringLiteral("/vdrive");
         CopyFolder(QStringLiteral(QUILLMAP_EXAMPLES "/vdrive"), Root);
         Session.Volumes = Volumes;
-        Dialogs.Install();
-        SetTroubleshootAnswerer([this](const QString& title) {
-            TroubleshootTitles << title;
-            const int outcome = TroubleshootAnswers.isEmpty() ? 0 : TroubleshootAnswers.dequeue();
-            return outcome;
+        Services.OnWindow<TFormTroubleshoot>([this](TFormTroubleshoot& window) {
+            TroubleshootTitles << window.Title();
+            const int outcome =
+                TroubleshootAnswers.isEmpty() ? TroubleshootGaveUp : TroubleshootAnswers.dequeue();
+            if (outcome == TroubleshootScan)
+                window.btnScan->click();
+            else if (outcome == TroubleshootDemo)
+                window.btnDemoMode->click();
+            else
+                window.done(ModalResultCancel);
         });
-        SetWebPageOpener([this](const QString& url) { OpenedPages << url; });
-        SetOpenFileAnswerer([this](const QString&) { return NextOpenFile; });
-        SetSelectFolderAnswerer([this](const QString&) { return NextFolder; });
-        // The intro window opens on the first activation; tests that want it install their own runner.
-        SetIntroFormRunner([](TFormIntro&) {});
-        Session.ErrorMessageHandler = [](const QString& title, const QString& text) {
-            ShowUserDialog(title, text, 1);
+        // The intro window opens on the first activation; tests that want it play it themselves.
+        Services.OnWindow<TFormIntro>([](TFormIntro&) {});
+        Session.ErrorMessageHandler = [this](const QString& title, const QString& text) {
+            Services.ShowUserDialog(title, text, 1);
         };
         Session.KeyboardModel = 4;
         Session.AppName = QStringLiteral("Quillmap App");
@@ -122,13 +97,6 @@ public:
 
     ~TMainWindowFixture()
     {
-        SetUserDialogAnswerer({});
-        SetTroubleshootAnswerer({});
-        SetWebPageOpener({});
-        SetOpenFileAnswerer({});
-        SetSelectFolderAnswerer({});
-        SetIntroFormRunner({});
-        SetExportFormRunner({});
     }
 
     // Starts as the program does with --vdrive Root.

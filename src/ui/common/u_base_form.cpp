@@ -15,16 +15,6 @@
 
 namespace quillmap {
 
-namespace {
-
-QPointer<QWidget>& MainWindowRef()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
-} // namespace
-
 TBaseForm::TBaseForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -77,16 +67,6 @@ TBaseForm::TBaseForm(QWidget* parent)
 
 TBaseForm::~TBaseForm() = default;
 
-void TBaseForm::SetMainWindow(QWidget* window)
-{
-    MainWindowRef() = window;
-}
-
-QWidget* TBaseForm::MainWindow()
-{
-    return MainWindowRef();
-}
-
 QString TBaseForm::Title() const
 {
     return lblTitle->text();
@@ -101,9 +81,8 @@ void TBaseForm::SetTitle(const QString& title)
 
 void TBaseForm::CentreWindow()
 {
-    QWidget* main = MainWindow();
-    if (main == nullptr && parentWidget() != nullptr)
-        main = parentWidget()->window();
+    // The window it was opened over: the main window, which hands itself to every window and dialog.
+    QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     QRect area;
     if (FPosition == TFormPosition::MainFormCenter && main != nullptr && main != this && main->isVisible()) {
         area = main->frameGeometry();

@@ -37,10 +37,6 @@ public:
     explicit TBaseForm(QWidget* parent = nullptr);
     ~TBaseForm() override;
 
-    // The application's main window, on which the windows open centred.
-    static void SetMainWindow(QWidget* window);
-    static QWidget* MainWindow();
-
     TFormPosition Position() const { return FPosition; }
     void SetPosition(TFormPosition position) { FPosition = position; }
     void CentreWindow();

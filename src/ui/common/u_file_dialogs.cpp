@@ -11,26 +11,6 @@
 namespace quillmap {
 
 namespace {
-TPathAnswerer& OpenFileAnswerer()
-{
-    static TPathAnswerer answerer;
-    return answerer;
-}
-TPathAnswerer& SelectFolderAnswerer()
-{
-    static TPathAnswerer answerer;
-    return answerer;
-}
-TPathAnswerer& SaveFileAnswerer()
-{
-    static TPathAnswerer answerer;
-    return answerer;
-}
-QString& LastFolder()
-{
-    static QString folder;
-    return folder;
-}
 
 // Qt's file dialog keeps its history, sizes and last folder in the user's configuration folder
 // (QtProject.conf) when it closes, and nothing can switch that off; the program keeps no state of its
@@ -49,75 +29,62 @@ void KeepNoDialogState()
 }
 } // namespace
 
-QString FileDialogStartFolder()
+QString TFileDialogs::StartFolder() const
 {
-    const QString& last = LastFolder();
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+    return !FLastFolder.isEmpty() && QFileInfo(FLastFolder).isDir() ? FLastFolder : QDir::homePath();
 }
 
-void RememberFileDialogFolder(const QString& path, bool isFolder)
+void TFileDialogs::Remember(const QString& path, bool isFolder)
 {
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
-    LastFolder() = isFolder ? info.absoluteFilePath() : info.absolutePath();
+    FLastFolder = isFolder ? info.absoluteFilePath() : info.absolutePath();
 }
 
-QString ShowOpenFileDialog(QWidget* parent, const QString& title, const QString& filter)
+QString TFileDialogs::AskOpenFile(QWidget* parent, const QString& title, const QString& filter)
 {
+    KeepNoDialogState();
+    QFileDialog dialog(parent, title, StartFolder(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    PrepareFileDialog(dialog);
     QString path;
-    if (OpenFileAnswerer()) {
-        path = OpenFileAnswerer()(title);
-    } else {
-        KeepNoDialogState();
-        QFileDialog dialog(parent, title, FileDialogStartFolder(), filter);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        PrepareFileDialog(dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
-    RememberFileDialogFolder(path, false);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().first();
+    Remember(path, false);
     return path;
 }
 
-QString ShowSelectFolderDialog(QWidget* parent, const QString& title)
+QString TFileDialogs::AskFolder(QWidget* parent, const QString& title)
 {
+    KeepNoDialogState();
+    QFileDialog dialog(parent, title, StartFolder());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    PrepareFileDialog(dialog);
     QString path;
-    if (SelectFolderAnswerer()) {
-        path = SelectFolderAnswerer()(title);
-    } else {
-        KeepNoDialogState();
-        QFileDialog dialog(parent, title, FileDialogStartFolder());
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        PrepareFileDialog(dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
-    RememberFileDialogFolder(path, true);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().first();
+    Remember(path, true);
     return path;
 }
 
-QString ShowSaveFileDialog(QWidget* parent, const QString& title, const QString& filter,
-                           const QString& suggested)
+QString TFileDialogs::AskSaveFile(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& suggested)
 {
+    const QString start =
+        QFileInfo(suggested).isAbsolute() ? suggested : QDir(StartFolder()).filePath(suggested);
+    KeepNoDialogState();
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The window asks itself, through the message dialog, before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    PrepareFileDialog(dialog);
     QString path;
-    if (SaveFileAnswerer()) {
-        path = SaveFileAnswerer()(title);
-    } else {
-        const QString start =
-            QFileInfo(suggested).isAbsolute() ? suggested : QDir(FileDialogStartFolder()).filePath(suggested);
-        KeepNoDialogState();
-        QFileDialog dialog(parent, title, start, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        // The window asks itself, through the message dialog, before it replaces a file.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        PrepareFileDialog(dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
-    }
-    RememberFileDialogFolder(path, false);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().first();
+    Remember(path, false);
     return path;
 }
 
@@ -125,25 +92,6 @@ void PrepareFileDialog(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setPalette(DarkPalette());
-}
-
-void SetOpenFileAnswerer(TPathAnswerer answerer)
-{
-    OpenFileAnswerer() = std::move(answerer);
-}
-
-void SetSelectFolderAnswerer(TPathAnswerer answerer)
-{
-    SelectFolderAnswerer() = std::move(answerer);
-}
-
-} // namespace quillmap
-
-namespace quillmap {
-
-void SetSaveFileAnswerer(TPathAnswerer answerer)
-{
-    SaveFileAnswerer() = std::move(answerer);
 }
 
 } // namespace quillmap

@@ -36,9 +36,9 @@ constexpr std::array<const char*, TFormUserDialog::PictureCount> PictureResource
 constexpr std::array<const char*, TFormUserDialog::PictureCount> PictureNames = {
     "Warning", "Error", "Information", "Question", "Settings", "Settings"};
 
-TUserDialogAnswerer& Answerer()
+TUserDialogAnswer& Answerer()
 {
-    static TUserDialogAnswerer answerer;
+    static TUserDialogAnswer answerer;
     return answerer;
 }
 
@@ -48,7 +48,7 @@ QPointer<TFormUserDialog>& CurrentDialogRef()
     return dialog;
 }
 
-// While an answerer stands in for the dialog, CloseUserDialog leaves its result here.
+// While an answer stands in for the dialog, CloseUserDialog leaves its result here.
 struct TAnswerInProgress {
     std::optional<int> ClosedWith;
 };
@@ -88,7 +88,35 @@ TUserDialogRequest MakeUserDialogRequest(const QString& title, const QString& me
     return request;
 }
 
-void SetUserDialogAnswerer(TUserDialogAnswerer answerer)
+int AnswerUserDialogRequest(const TUserDialogAnswer& answer, const TUserDialogRequest& request)
+{
+    const TKeyHookSuspension suspension;
+    TAnswerInProgress inProgress;
+    TAnswerInProgress* outer = AnswerInProgress;
+    AnswerInProgress = &inProgress;
+    const int answered = answer(request);
+    AnswerInProgress = outer;
+    return inProgress.ClosedWith.value_or(answered);
+}
+
+int RunUserDialog(const TUserDialogRequest& request, QWidget* parent)
+{
+    // The real dialog closes itself: CloseUserDialog must reach it, not an answer further out.
+    TAnswerInProgress* outer = AnswerInProgress;
+    AnswerInProgress = nullptr;
+    int result = ModalResultNone;
+    QPointer<TFormUserDialog> dialog = new TFormUserDialog(parent);
+    dialog->Prepare(request);
+    dialog->exec();
+    if (dialog) {
+        result = dialog->FinalResult();
+        delete dialog;
+    }
+    AnswerInProgress = outer;
+    return result;
+}
+
+void SetUserDialogAnswerer(TUserDialogAnswer answerer)
 {
     Answerer() = std::move(answerer);
 }
@@ -96,30 +124,14 @@ void SetUserDialogAnswerer(TUserDialogAnswerer answerer)
 int ShowUserDialog(const QString& title, const QString& message, int kind, int width,
                    const QString& checkText, const TCustomButtons& extraButtons, int height, int buttonFlags)
 {
-    const TKeyHookSuspension suspension;
     const TUserDialogRequest request =
         MakeUserDialogRequest(title, message, kind, width, checkText, extraButtons, height, buttonFlags);
-
-    int result = ModalResultNone;
-    if (Answerer()) {
-        // Copied, so that an answerer may replace itself while it answers.
-        const TUserDialogAnswerer answerer = Answerer();
-        TAnswerInProgress answer;
-        TAnswerInProgress* outer = AnswerInProgress;
-        AnswerInProgress = &answer;
-        const int answered = answerer(request);
-        AnswerInProgress = outer;
-        result = answer.ClosedWith.value_or(answered);
-    } else {
-        QPointer<TFormUserDialog> dialog = new TFormUserDialog(TBaseForm::MainWindow());
-        dialog->Prepare(request);
-        dialog->exec();
-        if (dialog) {
-            result = dialog->FinalResult();
-            delete dialog;
-        }
-    }
-    return result;
+    // Copied, so that an answerer may replace itself while it answers.
+    const TUserDialogAnswer answerer = Answerer();
+    if (answerer)
+        return AnswerUserDialogRequest(answerer, request);
+    return AnswerUserDialogRequest(
+        [](const TUserDialogRequest& asked) { return RunUserDialog(asked, nullptr); }, request);
 }
 
 void CloseUserDialog(int result)

@@ -77,16 +77,21 @@ TUserDialogRequest MakeUserDialogRequest(const QString& title, const QString& me
                                          const TCustomButtons& extraButtons = TCustomButtons(),
                                          int height = DefaultDialogHeight, int buttonFlags = DialogButtonOk);
 
-// Replaces the modal dialog: ShowUserDialog hands the request to the answerer and returns its
-// answer, which is the complete result (add DialogCheckedBonus for a ticked box). The answerer
-// may run an extra button's handler to play a click; when that handler calls CloseUserDialog,
-// the result given there is returned instead. An empty answerer restores the real dialog.
-using TUserDialogAnswerer = std::function<int(const TUserDialogRequest& request)>;
-void SetUserDialogAnswerer(TUserDialogAnswerer answerer);
+// Asks answer for the result of request in place of the modal dialog, with the keyboard hook
+// suspended meanwhile; this is how every message dialog is asked (TServices::ShowUserDialog). An
+// answer that stands in for the dialog (a test's) may play a click on an extra button: when that
+// button's handler calls CloseUserDialog, the result given there is the answer instead.
+using TUserDialogAnswer = std::function<int(const TUserDialogRequest& request)>;
+int AnswerUserDialogRequest(const TUserDialogAnswer& answer, const TUserDialogRequest& request);
 
-// Shows the message dialog modally, centred on the main window, and returns the result of the
-// button that closed it: 1 OK, 2 Cancel (also Esc and the close button), 6 Yes, 7 No; plus 100
-// when a check text was given and the box is ticked.
+// Shows the real dialog modally over parent (centred on it) and returns the result of the button
+// that closed it: 1 OK, 2 Cancel (also Esc and the close button), 6 Yes, 7 No; plus 100 when a
+// check text was given and the box is ticked. An extra button's handler ends it with CloseUserDialog.
+int RunUserDialog(const TUserDialogRequest& request, QWidget* parent);
+
+// The message dialog for code that holds no services yet: the answer set here (the program's
+// services), else the real dialog without a parent.
+void SetUserDialogAnswerer(TUserDialogAnswer answerer);
 int ShowUserDialog(const QString& title, const QString& message, int kind, int width = 0,
                    const QString& checkText = QString(),
                    const TCustomButtons& extraButtons = TCustomButtons(), int height = DefaultDialogHeight,

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/u_window_parts.h"
 
+#include "session/u_file_service.h"
+#include "session/u_messages.h"
 #include "ui/common/u_key_hook.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_ui_colours.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+
+#include <optional>
 
 namespace quillmap {
 
@@ -55,9 +59,22 @@ void ShareCaptionFont(const QVector<TPictureButton*>& row)
         button->setFont(font);
 }
 
-int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width)
+bool KeepHiddenIfTicked(int answer, TFileService& files, bool TFileService::*hidden, bool muteErrors)
 {
-    return ShowUserDialog(title, message, kind, width);
+    if (answer < DialogCheckedBonus)
+        return false;
+    files.*hidden = true;
+    std::optional<TErrorMessagesMuted> muted;
+    if (muteErrors)
+        muted.emplace();
+    files.SaveAppSettings();
+    return true;
+}
+
+int ShowMessageOverWindow(TServices& services, const QString& title, const QString& message, int kind,
+                          int width)
+{
+    return services.ShowUserDialog(title, message, kind, width);
 }
 
 TAcceptCancelButtons MakeAcceptCancelButtons(QWidget* parent, const QVector<QPixmap>& pictures, int top)

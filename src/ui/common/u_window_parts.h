@@ -11,7 +11,9 @@ class QWidget;
 
 namespace quillmap {
 
+class TFileService;
 class TPictureButton;
+class TServices;
 
 inline constexpr int DialogButtonHeight = 32;
 
@@ -37,6 +39,12 @@ bool IsCaptionClick(const QWidget* label, const QObject* watched, const QEvent* 
 
 // The message dialog shown from a window that stays open afterwards: the dialog lets the hook
 // loose when it closes, so the flag is put back as it was.
-int ShowMessageOverWindow(const QString& title, const QString& message, int kind, int width = 0);
+// A message answered with its "Hide this notification?" box ticked (the answer carries
+// DialogCheckedBonus) stays away from now on: the hidden flag is set and the application settings
+// are saved, without a second error message about them when muteErrors. True when it was ticked.
+bool KeepHiddenIfTicked(int answer, TFileService& files, bool TFileService::*hidden, bool muteErrors = false);
+
+int ShowMessageOverWindow(TServices& services, const QString& title, const QString& message, int kind,
+                          int width = 0);
 
 } // namespace quillmap

@@ -4,6 +4,7 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/layout/u_form_timingdelays.h"
@@ -26,12 +27,6 @@ const QString DelayRangeText =
 const QString FirmwareText =
     QStringLiteral("To utilize Tap and Hold Actions, please download and install the latest firmware.");
 constexpr int FirmwareButtonWidth = 100;
-
-TTapAndHoldRunner& Runner()
-{
-    static TTapAndHoldRunner runner;
-    return runner;
-}
 
 QPointer<TFormTapAndHold>& Instance()
 {
@@ -67,11 +62,6 @@ QLineEdit* MakeField(const QString& name, const QString& accessibleName, QWidget
 
 } // namespace
 
-void SetTapAndHoldRunner(TTapAndHoldRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
 TFormTapAndHold* CurrentTapAndHoldDialog()
 {
     return Instance();
@@ -86,10 +76,11 @@ bool TapAndHoldDialogInput(int code)
     return true;
 }
 
-bool RunTapAndHoldDialog(const TBaseKeyService& service, const TKey* tapKey, const TKey* holdKey, int delay)
+bool RunTapAndHoldDialog(TServices& services, QWidget* parent, const TBaseKeyService& service,
+                         const TKey* tapKey, const TKey* holdKey, int delay)
 {
     delete Instance().data();
-    auto* form = new TFormTapAndHold(service, TBaseForm::MainWindow());
+    auto* form = new TFormTapAndHold(services, service, parent);
     Instance() = form;
     if (delay <= 0)
         delay = TFormTapAndHold::DefaultDelay;
@@ -103,17 +94,12 @@ bool RunTapAndHoldDialog(const TBaseKeyService& service, const TKey* tapKey, con
         form->SetActionFromKey(holdKey->Code, form->eHoldAction);
     else
         form->HoldCode = 0;
-    int result = ModalResultCancel;
-    if (Runner()) {
-        Runner()(*form);
-        result = form->result();
-    } else {
-        result = form->exec();
-    }
-    return result == ModalResultOk;
+    services.RunWindow(*form);
+    return form->result() == ModalResultOk;
 }
 
-bool AssignTapAndHold(TBaseKeyService& service, const TFileService& files, TKBKey* key)
+bool AssignTapAndHold(TServices& services, QWidget* parent, TBaseKeyService& service,
+                      const TFileService& files, TKBKey* key)
 {
     if (!key)
         return false;
@@ -123,22 +109,24 @@ bool AssignTapAndHold(TBaseKeyService& service, const TFileService& files, TKBKe
         if (refusal == FirmwareText) {
             TCustomButtons buttons;
             AddDialogButton(buttons, QStringLiteral("OK"), CustomButtonOk, nullptr, FirmwareButtonWidth);
-            ShowUserDialog(QStringLiteral("Tap and Hold"), refusal, DialogKindWarning, 0, QString(), buttons,
-                           DefaultDialogHeight, 0);
+            services.ShowUserDialog(QStringLiteral("Tap and Hold"), refusal, DialogKindWarning, 0, QString(),
+                                    buttons, DefaultDialogHeight, 0);
         } else {
-            ShowUserDialog(QStringLiteral("Tap and Hold"), refusal, DialogKindWarning);
+            services.ShowUserDialog(QStringLiteral("Tap and Hold"), refusal, DialogKindWarning);
         }
         return false;
     }
-    if (!RunTapAndHoldDialog(service, key->TapKey.get(), key->HoldKey.get(), key->TapHoldTime))
+    if (!RunTapAndHoldDialog(services, parent, service, key->TapKey.get(), key->HoldKey.get(),
+                             key->TapHoldTime))
         return false;
     const TFormTapAndHold* form = CurrentTapAndHoldDialog();
     service.SetTapAndHold(key, form->TapCode, form->Delay, form->HoldCode);
     return true;
 }
 
-TFormTapAndHold::TFormTapAndHold(const TBaseKeyService& service, QWidget* parent)
+TFormTapAndHold::TFormTapAndHold(TServices& services, const TBaseKeyService& service, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
 {
     setObjectName(QStringLiteral("FormTapAndHold"));
@@ -248,7 +236,7 @@ void TFormTapAndHold::btnAcceptClick()
         return;
     }
     // The hook keeps capturing for the action fields after the message.
-    ShowMessageOverWindow(QStringLiteral("Tap and Hold Action"), refusal, DialogKindError);
+    ShowMessageOverWindow(FServices, QStringLiteral("Tap and Hold Action"), refusal, DialogKindError);
 }
 
 void TFormTapAndHold::btnCancelClick()

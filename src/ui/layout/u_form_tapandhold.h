@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QVector>
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 
@@ -18,15 +16,14 @@ class TFileService;
 class TKBKey;
 class TKey;
 class TPictureButton;
+class TServices;
 
 class TFormTapAndHold;
-// Runs the dialog in place of its modal loop, so tests can work it; empty restores the loop.
-using TTapAndHoldRunner = std::function<void(TFormTapAndHold& form)>;
-void SetTapAndHoldRunner(TTapAndHoldRunner runner);
 
-// Frees the previous dialog and shows a new one for a key's current actions and delay; true when
-// the user accepted. The choice is then in the dialog's TapCode, HoldCode and Delay.
-bool RunTapAndHoldDialog(const TBaseKeyService& service, const TKey* tapKey, const TKey* holdKey, int delay);
+// Frees the previous dialog and shows a new one over parent for a key's current actions and delay;
+// true when the user accepted. The choice is then in the dialog's TapCode, HoldCode and Delay.
+bool RunTapAndHoldDialog(TServices& services, QWidget* parent, const TBaseKeyService& service,
+                         const TKey* tapKey, const TKey* holdKey, int delay);
 // The dialog of the last opening, kept until the next one; null before the first.
 TFormTapAndHold* CurrentTapAndHoldDialog();
 // Where the keyboard hook's keys go while the dialog is visible; false when it is not.
@@ -35,7 +32,8 @@ bool TapAndHoldDialogInput(int code);
 // The main window's step behind "Tap and Hold Action": the rules in their order, then the dialog.
 // True when the user accepted and the key now carries the chosen action; the caller marks the
 // change pending, redraws the key and updates the counters.
-bool AssignTapAndHold(TBaseKeyService& service, const TFileService& files, TKBKey* key);
+bool AssignTapAndHold(TServices& services, QWidget* parent, TBaseKeyService& service,
+                      const TFileService& files, TKBKey* key);
 
 // "Assign Tap and Hold Action": tap and hold actions taken from captured keys, and the delay.
 class TFormTapAndHold : public TBaseForm {
@@ -45,7 +43,7 @@ public:
     static constexpr int DesignHeight = 226;
     static constexpr int DefaultDelay = 250;
 
-    TFormTapAndHold(const TBaseKeyService& service, QWidget* parent = nullptr);
+    TFormTapAndHold(TServices& services, const TBaseKeyService& service, QWidget* parent = nullptr);
     ~TFormTapAndHold() override;
 
     int TapCode = 0;
@@ -77,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TServices& FServices;
     const TBaseKeyService& FService;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/layout/u_form_timingdelays.h"
 
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -20,12 +21,6 @@ namespace {
 const QString DelayRangeText =
     QStringLiteral("Please select a timing delay between 1ms and 999ms. To achieve a longer delay, insert "
                    "multiple delays back-to-back.");
-
-TTimingDelaysRunner& Runner()
-{
-    static TTimingDelaysRunner runner;
-    return runner;
-}
 
 QPointer<TFormTimingDelays>& Instance()
 {
@@ -73,29 +68,18 @@ QVector<QPixmap> TimingButtonPictures()
     return {cancel, TintedPixmap(cancel, highlight), accept, TintedPixmap(accept, highlight)};
 }
 
-void SetTimingDelaysRunner(TTimingDelaysRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
 TFormTimingDelays* CurrentTimingDelaysDialog()
 {
     return Instance();
 }
 
-int RunTimingDelayDialog()
+int RunTimingDelayDialog(TServices& services, QWidget* parent)
 {
     delete Instance().data();
-    auto* form = new TFormTimingDelays(TBaseForm::MainWindow());
+    auto* form = new TFormTimingDelays(services, parent);
     Instance() = form;
-    int result = ModalResultCancel;
-    if (Runner()) {
-        Runner()(*form);
-        result = form->result();
-    } else {
-        result = form->exec();
-    }
-    if (result != ModalResultOk)
+    services.RunWindow(*form);
+    if (form->result() != ModalResultOk)
         return -1;
     if (form->rbRandom->isChecked())
         return 0;
@@ -104,8 +88,9 @@ int RunTimingDelayDialog()
     return -1;
 }
 
-TFormTimingDelays::TFormTimingDelays(QWidget* parent)
+TFormTimingDelays::TFormTimingDelays(TServices& services, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
 {
     setObjectName(QStringLiteral("FormTimingDelays"));
     resize(DesignWidth, DesignHeight);
@@ -194,7 +179,7 @@ void TFormTimingDelays::btnAcceptClick()
         done(ModalResultOk);
         return;
     }
-    ShowMessageOverWindow(QStringLiteral("Timing Delays"), DelayRangeText, DialogKindError);
+    ShowMessageOverWindow(FServices, QStringLiteral("Timing Delays"), DelayRangeText, DialogKindError);
 }
 
 void TFormTimingDelays::btnCancelClick()

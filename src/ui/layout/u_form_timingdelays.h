@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QVector>
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -15,6 +13,7 @@ class QRadioButton;
 namespace quillmap {
 
 class TPictureButton;
+class TServices;
 
 inline constexpr int MinimumDelay = 1;
 inline constexpr int MaximumDelay = 999;
@@ -29,13 +28,10 @@ int DelayFromText(const QString& text);
 QVector<QPixmap> TimingButtonPictures();
 
 class TFormTimingDelays;
-// Runs the dialog in place of its modal loop, so tests can work it; empty restores the loop.
-using TTimingDelaysRunner = std::function<void(TFormTimingDelays& form)>;
-void SetTimingDelaysRunner(TTimingDelaysRunner runner);
 
-// Frees the previous dialog, shows a new one modally and returns 0 for the random delay, 1 to 999
-// for a custom delay, -1 when cancelled.
-int RunTimingDelayDialog();
+// Frees the previous dialog, shows a new one modally over parent and returns 0 for the random delay,
+// 1 to 999 for a custom delay, -1 when cancelled.
+int RunTimingDelayDialog(TServices& services, QWidget* parent);
 // The dialog of the last opening, kept until the next one; null before the first.
 TFormTimingDelays* CurrentTimingDelaysDialog();
 
@@ -46,7 +42,7 @@ public:
     static constexpr int DesignWidth = 352;
     static constexpr int DesignHeight = 175;
 
-    explicit TFormTimingDelays(QWidget* parent = nullptr);
+    explicit TFormTimingDelays(TServices& services, QWidget* parent = nullptr);
     ~TFormTimingDelays() override;
 
     int CustomDelay = 0;
@@ -69,6 +65,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TServices& FServices;
 };
 
 } // namespace quillmap

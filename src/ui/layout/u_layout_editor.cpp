@@ -475,7 +475,7 @@ void TLayoutEditor::AssignTapAndHold()
 {
     if (!KeySelected())
         return;
-    if (!quillmap::AssignTapAndHold(FService, FFiles, FSelectedKey))
+    if (!quillmap::AssignTapAndHold(FHost.Services(), FPlaces.Window, FService, FFiles, FSelectedKey))
         return;
     FKeyChangePending = true;
     FHost.EditedDocument()->MarkPending(true, false);

@@ -21,6 +21,7 @@ class TLabelBox;
 class TMacroEditor;
 class TPictureButton;
 class TProfileDocument;
+class TServices;
 class TToggleSwitch;
 struct TMenuAction;
 
@@ -34,6 +35,8 @@ public:
     virtual TProfileDocument* EditedDocument() const = 0;
     // The macro count or size changed.
     virtual void MacroInfoChanged() = 0;
+    // The dialogs and windows the editor opens.
+    virtual TServices& Services() const = 0;
 };
 
 // The window's controls the layout editor works on; they outlive it.

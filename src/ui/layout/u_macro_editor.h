@@ -22,6 +22,7 @@ class TKeyList;
 class TMacroTextBox;
 class TPictureButton;
 class TProfileList;
+class TServices;
 class TSlider;
 
 // What the macro editor needs from the window around it: the selected key and the few
@@ -50,6 +51,8 @@ public:
     virtual QRect KeyboardArea() const = 0;
     // The Macro row shows the editor open or closed.
     virtual void MacroEditorShown(bool open) = 0;
+    // The dialogs and windows the editor opens.
+    virtual TServices& Services() const = 0;
 };
 
 // Pictures of the editor's buttons, drawn here rather than stored.

@@ -309,7 +309,7 @@ void TMacroEditor::btnTimingDelaysClick()
     int result = -1;
     {
         const TKeyHookSuspension suspension;
-        result = RunTimingDelayDialog();
+        result = RunTimingDelayDialog(FHost.Services(), window());
     }
     if (result == 0)
         HandleCapturedKey(0, QString(), QStringLiteral("dran"));

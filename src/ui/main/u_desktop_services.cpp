@@ -5,7 +5,7 @@
 #include "platform/u_web_page.h"
 #include "session/u_clock.h"
 #include "ui/common/u_base_form.h"
-#include "ui/common/u_file_dialogs.h"
+#include "ui/common/u_dark_look.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,24 +14,23 @@ namespace quillmap {
 
 int TDesktopServices::AnswerUserDialog(const TUserDialogRequest& request)
 {
-    return quillmap::ShowUserDialog(request.Title, request.Message, request.Kind, request.Width,
-                                    request.CheckText, request.ExtraButtons, request.Height, request.ButtonFlags);
+    return RunUserDialog(request, FMainWindow);
 }
 
 QString TDesktopServices::AskOpenFile(QWidget* parent, const QString& title, const QString& filter)
 {
-    return ShowOpenFileDialog(parent, title, filter);
+    return FFileDialogs.AskOpenFile(parent, title, filter);
 }
 
 QString TDesktopServices::AskFolder(QWidget* parent, const QString& title)
 {
-    return ShowSelectFolderDialog(parent, title);
+    return FFileDialogs.AskFolder(parent, title);
 }
 
 QString TDesktopServices::AskSaveFile(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& suggested)
 {
-    return ShowSaveFileDialog(parent, title, filter, suggested);
+    return FFileDialogs.AskSaveFile(parent, title, filter, suggested);
 }
 
 void TDesktopServices::RunWindow(TBaseForm& window)
@@ -42,6 +41,8 @@ void TDesktopServices::RunWindow(TBaseForm& window)
 bool TDesktopServices::AskPrinter(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setPalette(DarkPalette());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -58,6 +59,11 @@ QString TDesktopServices::DesktopFolder()
 QDateTime TDesktopServices::CurrentLocalTime()
 {
     return quillmap::CurrentLocalTime();
+}
+
+void TDesktopServices::SetMainWindow(QWidget* window)
+{
+    FMainWindow = window;
 }
 
 } // namespace quillmap

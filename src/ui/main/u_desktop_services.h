@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_services.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace quillmap {
 
-// The services of a real desktop session: modal dialogs and windows, the default browser, the
-// desktop folder and the system clock. It lives beside the window that holds it, since the print
-// dialog needs Qt Print Support, which the lower ui folders do not link.
+// The services of a real desktop session (here, beside the window that holds them, as the print
+// dialog needs Qt Print Support, which only the windows link): modal dialogs and windows, the
+// default browser, the desktop folder and the system clock. The program makes one; it keeps the
+// folder the file dialogs were last answered in and the window the message dialog opens over.
 class TDesktopServices : public TServices {
 public:
     int AnswerUserDialog(const TUserDialogRequest& request) override;
@@ -20,6 +25,11 @@ public:
     void OpenWebPage(const QString& address) override;
     QString DesktopFolder() override;
     QDateTime CurrentLocalTime() override;
+    void SetMainWindow(QWidget* window) override;
+
+private:
+    TFileDialogs FFileDialogs;
+    QPointer<QWidget> FMainWindow;
 };
 
 } // namespace quillmap

@@ -3,8 +3,7 @@
 
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
-#include "ui/common/u_file_dialogs.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_ui_colours.h"
 
@@ -15,31 +14,10 @@
 
 namespace quillmap {
 
-namespace {
-TExportFormRunner& Runner()
-{
-    static TExportFormRunner runner;
-    return runner;
-}
-} // namespace
-
-void SetExportFormRunner(TExportFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-int RunExportForm(TFormExport& form)
-{
-    if (Runner()) {
-        Runner()(form);
-        return form.result();
-    }
-    return form.exec();
-}
-
-TFormExport::TFormExport(const TBaseKeyService& service, const TFileService& files,
+TFormExport::TFormExport(TServices& services, const TBaseKeyService& service, const TFileService& files,
                          const QString& layoutFilePath, const QString& lightingFilePath, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
     , FFiles(files)
     , FLayoutFilePath(layoutFilePath)
@@ -110,7 +88,7 @@ void TFormExport::FormKeyDown(QKeyEvent* event)
 
 void TFormExport::btnAcceptClick()
 {
-    const QString folder = ShowSelectFolderDialog(this, QStringLiteral("Select export location"));
+    const QString folder = FServices.AskFolder(this, QStringLiteral("Select export location"));
     if (folder.isEmpty())
         return;
     const QString target = QDir(folder).absolutePath() + u'/';
@@ -137,7 +115,7 @@ void TFormExport::btnAcceptClick()
         // A file already there may be the user's own or an earlier export: replaced only on Yes.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
             asked = true;
-            const int answer = ShowUserDialog(
+            const int answer = FServices.ShowUserDialog(
                 QStringLiteral("Export"),
                 QStringLiteral("%1 already exists in this folder. Replace it?").arg(file.Name),
                 DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
@@ -149,7 +127,7 @@ void TFormExport::btnAcceptClick()
         const QString error = FFiles.SaveFile(path, file.Lines, true);
         if (!error.isEmpty()) {
             failed = true;
-            ShowUserDialog(QStringLiteral("Export"), file.ErrorText + error, DialogKindError);
+            FServices.ShowUserDialog(QStringLiteral("Export"), file.ErrorText + error, DialogKindError);
         } else {
             written << file.Name;
         }
@@ -157,14 +135,14 @@ void TFormExport::btnAcceptClick()
     if (failed)
         return;
     if (!asked) {
-        ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Files exported successfully!"),
-                       DialogKindQuestion);
+        FServices.ShowUserDialog(QStringLiteral("Export"), QStringLiteral("Files exported successfully!"),
+                                 DialogKindQuestion);
         done(ModalResultOk);
         return;
     }
     if (written.isEmpty()) {
         // Nothing written: the window stays, so another folder can be chosen.
-        ShowUserDialog(
+        FServices.ShowUserDialog(
             QStringLiteral("Export"),
             QStringLiteral("Nothing was exported. Kept as it was: %1").arg(kept.join(QStringLiteral(", "))),
             DialogKindInformation);
@@ -173,7 +151,7 @@ void TFormExport::btnAcceptClick()
     QString message = QStringLiteral("Exported: %1").arg(written.join(QStringLiteral(", ")));
     if (!kept.isEmpty())
         message += QStringLiteral("\nKept as it was: %1").arg(kept.join(QStringLiteral(", ")));
-    ShowUserDialog(QStringLiteral("Export"), message, DialogKindInformation);
+    FServices.ShowUserDialog(QStringLiteral("Export"), message, DialogKindInformation);
     done(ModalResultOk);
 }
 

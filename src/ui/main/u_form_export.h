@@ -3,8 +3,6 @@
 
 #include "ui/common/u_base_form.h"
 
-#include <functional>
-
 class QCheckBox;
 
 namespace quillmap {
@@ -12,13 +10,7 @@ namespace quillmap {
 class TBaseKeyService;
 class TFileService;
 class TPictureButton;
-
-class TFormExport;
-
-// Runs the export window in place of its modal loop, so tests can click through it.
-using TExportFormRunner = std::function<void(TFormExport& form)>;
-void SetExportFormRunner(TExportFormRunner runner);
-int RunExportForm(TFormExport& form);
+class TServices;
 
 // Writes the profile being edited, unsaved edits included, into a folder the user chooses.
 class TFormExport : public TBaseForm {
@@ -27,7 +19,8 @@ public:
     static constexpr int DesignWidth = 311;
     static constexpr int DesignHeight = 191;
 
-    TFormExport(const TBaseKeyService& service, const TFileService& files, const QString& layoutFilePath,
+    TFormExport(TServices& services, const TBaseKeyService& service, const TFileService& files,
+                const QString& layoutFilePath,
                 const QString& lightingFilePath, QWidget* parent = nullptr);
 
     void btnAcceptClick();
@@ -43,6 +36,7 @@ protected:
     void FormKeyDown(QKeyEvent* event) override;
 
 private:
+    TServices& FServices;
     const TBaseKeyService& FService;
     const TFileService& FFiles;
     QString FLayoutFilePath;

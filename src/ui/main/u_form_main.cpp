@@ -15,6 +15,7 @@
 #include "ui/common/u_keyboard_picture.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_profile_list.h"
+#include "ui/common/u_services.h"
 #include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
@@ -154,15 +155,16 @@ protected:
 
 } // namespace
 
-TFormMain::TFormMain(TSession& session, QWidget* parent)
+TFormMain::TFormMain(TSession& session, TServices& services, QWidget* parent)
     : QWidget(parent)
     , FSession(session)
+    , FServices(services)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Quillmap App-Marlowind"));
     setAccessibleName(QStringLiteral("Quillmap App"));
-    TBaseForm::SetMainWindow(this);
+    FServices.SetMainWindow(this);
 
     BuildTitleBar();
     if (FSession.DebugMode) {

@@ -23,13 +23,16 @@ class TWindowScaler;
 class TMacroEditor;
 class TProfileDocument;
 class TSession;
+class TServices;
 
 // The program's only main window: one profile at a time, its layout and its lighting.
 class TFormMain : public QWidget, public TLayoutEditorHost, private TFormMainControls {
     Q_OBJECT
 public:
-    // The session is the program's (or a test's): its v-Drive, modes and handlers; it outlives the window.
-    explicit TFormMain(TSession& session, QWidget* parent = nullptr);
+    // The session is the program's (or a test's): its v-Drive, modes and handlers. services: what
+    // the window and everything it opens ask of the world outside (dialogs, windows, the browser).
+    // The caller keeps both for the window's whole life.
+    TFormMain(TSession& session, TServices& services, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // Start-up and the v-Drive session.
@@ -107,6 +110,7 @@ public:
     int ShownTab() const override { return CurrentTab; }
     TProfileDocument* EditedDocument() const override { return FDocument; }
     void MacroInfoChanged() override { UpdateMacroInfo(); }
+    TServices& Services() const override { return FServices; }
     void btnUndoClick();
     void btnRedoClick();
     void btnRevertClick();
@@ -185,6 +189,7 @@ private:
     TSession& FSession;
     bool AppSettingsLoaded = false;
     int MacroSizeTotal = 0;
+    TServices& FServices;
     std::unique_ptr<TBaseKeyService> FKeyService;
     std::unique_ptr<TFileService> FFileService;
     TProfileDocument* FDocument = nullptr;

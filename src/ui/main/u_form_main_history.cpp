@@ -10,7 +10,7 @@
 #include "session/u_history.h"
 #include "session/u_session.h"
 #include "ui/common/u_main_pictures.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_history.h"
 
@@ -86,8 +86,9 @@ void TFormMain::btnHistoryClick()
     profile.LayoutSaved = LinesOnDrive(LayoutFilePath);
     profile.LightingSaved = LinesOnDrive(LightingFilePath);
     profile.KeyboardLayoutId = FKeyService->KeyboardLayoutId;
-    ShowProfileHistory(
-        profile, [this](bool lighting, const QStringList& lines) { RestoreProfileText(lighting, lines); });
+    ShowProfileHistory(FServices, this, profile, [this](bool lighting, const QStringList& lines) {
+        RestoreProfileText(lighting, lines);
+    });
 }
 
 void TFormMain::RestoreProfileText(bool lighting, const QStringList& lines)
@@ -122,8 +123,8 @@ void TFormMain::ShowPendingChanges()
         lines << QStringLiteral("\u2026 and %1 more (quillmap-tool diff lists them all)").arg(more);
     }
     const int height = std::max(DefaultDialogHeight, 110 + int(lines.size()) * ChangeLineHeight);
-    ShowUserDialog(QStringLiteral("Changes to Profile %1").arg(ProfileNumber), lines.join(u'\n'),
-                   DialogKindInformation, 760, QString(), {}, height);
+    FServices.ShowUserDialog(QStringLiteral("Changes to Profile %1").arg(ProfileNumber), lines.join(u'\n'),
+                             DialogKindInformation, 760, QString(), {}, height);
 }
 
 bool TFormMain::ConfirmReplaceProfile(int number)
@@ -136,7 +137,7 @@ bool TFormMain::ConfirmReplaceProfile(int number)
     const bool layout = HoldsSomething(layoutPath);
     if (!layout && !HoldsSomething(lightingPath))
         return true;
-    const int answer = ShowUserDialog(
+    const int answer = FServices.ShowUserDialog(
         QStringLiteral("Save As"),
         QStringLiteral("Profile %1 already holds %2. Replace it?\nIts files are kept in the Profile History, "
                        "from where they can be restored.")

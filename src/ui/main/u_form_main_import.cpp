@@ -6,9 +6,8 @@
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
-#include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_key_hook.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/main/u_form_export.h"
 
@@ -19,20 +18,21 @@ namespace quillmap {
 void TFormMain::btnImportClick()
 {
     const QString name =
-        ShowOpenFileDialog(this, QStringLiteral("Import"), QStringLiteral("Text files (*.txt)"));
+        FServices.AskOpenFile(this, QStringLiteral("Import"), QStringLiteral("Text files (*.txt)"));
     if (name.isEmpty())
         return;
     const QString title = QStringLiteral("Import File");
     // The size in KB is a fraction: 51201 bytes are already over 50 KB.
     if (QFileInfo(name).size() > ImportSizeLimit) {
-        ShowUserDialog(title, QStringLiteral("File size must not exceed %1 KB").arg(ImportSizeLimit / 1024),
-                       DialogKindError);
+        FServices.ShowUserDialog(
+            title, QStringLiteral("File size must not exceed %1 KB").arg(ImportSizeLimit / 1024),
+            DialogKindError);
         return;
     }
     QStringList lines;
     const QString error = FFileService->LoadFile(name, lines);
     if (!error.isEmpty()) {
-        ShowUserDialog(title, error, DialogKindError);
+        FServices.ShowUserDialog(title, error, DialogKindError);
         return;
     }
     // Lighting first: a file both readers accept is a lighting file.
@@ -47,21 +47,21 @@ void TFormMain::btnImportClick()
         if (CurrentTab != 0)
             SwitchTab(0);
     } else {
-        ShowUserDialog(title, QStringLiteral("File not recognized"), DialogKindError);
+        FServices.ShowUserDialog(title, QStringLiteral("File not recognized"), DialogKindError);
     }
 }
 
 void TFormMain::btnExportClick()
 {
     const TKeyHookSuspension suspension;
-    TFormExport form(*FKeyService, *FFileService, LayoutFilePath, LightingFilePath, this);
-    RunExportForm(form);
+    TFormExport form(FServices, *FKeyService, *FFileService, LayoutFilePath, LightingFilePath, this);
+    FServices.RunWindow(form);
 }
 
 void TFormMain::btnResetAllClick()
 {
     if (CurrentTab == 0) {
-        const int answer = ShowUserDialog(
+        const int answer = FServices.ShowUserDialog(
             QStringLiteral("Reset layout"),
             QStringLiteral("Do you want to reset the current Layout?\nAll remapped keys "
                            "and stored macros in both layers will be lost."),
@@ -83,8 +83,9 @@ void TFormMain::btnResetAllClick()
                              ? QStringLiteral("Do you want to erase color assignments for each key")
                              : QStringLiteral("Do you want to reset the current Lighting profile?\nAll "
                                               "assigned colors will be lost.");
-    const int answer = ShowUserDialog(QStringLiteral("Reset Lighting"), text, DialogKindQuestion, 0,
-                                      QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    const int answer =
+        FServices.ShowUserDialog(QStringLiteral("Reset Lighting"), text, DialogKindQuestion, 0, QString(), {},
+                                 DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
     if (answer != ModalResultYes)
         return;
     const TKBLayer* layer = FKeyService->CurrentLayer;

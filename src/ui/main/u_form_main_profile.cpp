@@ -11,7 +11,8 @@
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
 #include "ui/common/u_profile_list.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
+#include "ui/common/u_window_parts.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
@@ -57,7 +58,7 @@ bool TFormMain::LoadLayoutFile(const QString& path, const QStringList* lines)
     if (!error.isEmpty()) {
         imgProfile->SetPicture(ProfilePicture(0, false), ProfilePicture(0, true));
         ShowFileNotice(0, path, 0);
-        ShowUserDialog(QStringLiteral("Load Layout File"), error, DialogKindError);
+        FServices.ShowUserDialog(QStringLiteral("Load Layout File"), error, DialogKindError);
     } else {
         FKeyService->CurrentLayer = nullptr;
         swLayerSwitch->setChecked(true);
@@ -83,7 +84,7 @@ bool TFormMain::LoadLightingFile(const QString& path, const QStringList* lines)
         lines = &read;
     }
     if (!error.isEmpty()) {
-        ShowUserDialog(QStringLiteral("Load Led File"), error, DialogKindError);
+        FServices.ShowUserDialog(QStringLiteral("Load Led File"), error, DialogKindError);
         return false;
     }
     TParseReport report;
@@ -135,7 +136,7 @@ bool TFormMain::CheckMacroCapacity()
     const TUserMessage excess = TBaseKeyService::CapacityMessage(FKeyService->CountLayout(), ProfileNumber);
     if (excess.Title.isEmpty())
         return true;
-    ShowUserDialog(excess.Title, excess.Text, DialogKindError);
+    FServices.ShowUserDialog(excess.Title, excess.Text, DialogKindError);
     return false;
 }
 
@@ -156,12 +157,13 @@ bool TFormMain::SaveProfile(bool showMessage)
     // A file that could not be read when the profile was opened holds what the user never saw.
     for (const QString& path : {LayoutFilePath, LightingFilePath}) {
         if (FFileService->WasUnread(path) &&
-            ShowUserDialog(QStringLiteral("Save Profile"),
-                           QFileInfo(path).fileName() +
-                               QStringLiteral(" could not be read when the profile was opened. Saving will "
-                                              "replace it with what you see. Replace it?"),
-                           DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight,
-                           DialogButtonYes | DialogButtonNo | DialogDefaultNo) != ModalResultYes)
+            FServices.ShowUserDialog(
+                QStringLiteral("Save Profile"),
+                QFileInfo(path).fileName() +
+                    QStringLiteral(" could not be read when the profile was opened. Saving will "
+                                   "replace it with what you see. Replace it?"),
+                DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight,
+                DialogButtonYes | DialogButtonNo | DialogDefaultNo) != ModalResultYes)
             return false;
     }
 
@@ -182,9 +184,9 @@ bool TFormMain::SaveProfile(bool showMessage)
         const QString written =
             layoutSaved ? u'\n' + QFileInfo(LayoutFilePath).fileName() + QStringLiteral(" was saved.")
                         : QString();
-        ShowUserDialog(QStringLiteral("Save Profile"),
-                       (error.startsWith(prefix) ? error : prefix + error) + written + advice,
-                       DialogKindError);
+        FServices.ShowUserDialog(QStringLiteral("Save Profile"),
+                                 (error.startsWith(prefix) ? error : prefix + error) + written + advice,
+                                 DialogKindError);
         return false;
     }
 
@@ -204,12 +206,9 @@ bool TFormMain::SaveProfile(bool showMessage)
                       "To load Profile %1 to the keyboard, hold the Quillmap key and tap the %1 key.")
                       .arg(n);
         const int answer =
-            ShowUserDialog(QStringLiteral("Profile %1 Saved").arg(n), text, DialogKindInformation, 0,
-                           QString::fromLatin1(HideNotificationText));
-        if (answer >= DialogCheckedBonus) {
-            FFileService->HideSaveMsg = true;
-            FFileService->SaveAppSettings();
-        }
+            FServices.ShowUserDialog(QStringLiteral("Profile %1 Saved").arg(n), text, DialogKindInformation,
+                                     0, QString::fromLatin1(HideNotificationText));
+        KeepHiddenIfTicked(answer, *FFileService, &TFileService::HideSaveMsg);
     }
     return true;
 }
@@ -252,11 +251,11 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
         ShowChangesButtonWidth);
     int answer = ModalResultShowChanges;
     while (answer == ModalResultShowChanges) {
-        answer =
-            ShowUserDialog(QStringLiteral("Save"),
-                           QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber),
-                           DialogKindQuestion, 0, QString(), showChanges, DefaultDialogHeight,
-                           DialogButtonYes | DialogButtonNo);
+        answer = FServices.ShowUserDialog(
+            QStringLiteral("Save"),
+            QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber),
+            DialogKindQuestion, 0, QString(), showChanges, DefaultDialogHeight,
+            DialogButtonYes | DialogButtonNo);
         if (answer == ModalResultShowChanges)
             ShowPendingChanges();
     }

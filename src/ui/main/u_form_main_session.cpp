@@ -4,13 +4,12 @@
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
-#include "platform/u_web_page.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
 #include "session/u_web_addresses.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/windows/u_form_troubleshoot.h"
 
 #include <QLabel>
@@ -61,9 +60,9 @@ void TFormMain::StartSession()
         if (!FSession.DrivesScanned) {
             TCustomButtons buttons;
             AddDialogButton(
-                buttons, QStringLiteral("Troubleshooting Tips"), 0, [] { OpenWebPage(SupportPageUrl()); },
-                200);
-            ShowUserDialog(
+                buttons, QStringLiteral("Troubleshooting Tips"), 0,
+                [this] { FServices.OpenWebPage(SupportPageUrl()); }, 200);
+            FServices.ShowUserDialog(
                 QStringLiteral("Quillmap App File Error"),
                 QStringLiteral("The Quillmap App cannot find the necessary layout and settings files on the "
                                "v-drive. Replug the keyboard to regenerate these files and try launching "
@@ -125,7 +124,7 @@ void TFormMain::LoadCustomColors()
 bool TFormMain::ShowKeyboardMissing(bool atStartup)
 {
     if (atStartup) {
-        const int outcome = ShowTroubleshoot();
+        const int outcome = ShowTroubleshoot(FServices, this);
         if (outcome == 1)
             RescanVDrive(true);
         else if (outcome == 2)
@@ -136,13 +135,14 @@ bool TFormMain::ShowKeyboardMissing(bool atStartup)
     AddDialogButton(
         buttons, QStringLiteral("Scan for v-Drive"), 0, [this] { RescanVDrive(false); }, 200);
     AddDialogButton(
-        buttons, QStringLiteral("Troubleshooting Tips"), 0, [] { OpenWebPage(SupportPageUrl()); }, 200);
-    const int result =
-        ShowUserDialog(QStringLiteral("Keyboard Connection Lost"),
-                       QStringLiteral("To save your changes you must use the onboard shortcut "
-                                      "\u201CQuillmap + F8\u201D to open the v-Drive and re-establish "
-                                      "the connection with the Quillmap App."),
-                       1, 700, QString(), buttons, 210, 0);
+        buttons, QStringLiteral("Troubleshooting Tips"), 0,
+        [this] { FServices.OpenWebPage(SupportPageUrl()); }, 200);
+    const int result = FServices.ShowUserDialog(
+        QStringLiteral("Keyboard Connection Lost"),
+        QStringLiteral("To save your changes you must use the onboard shortcut "
+                       "\u201CQuillmap + F8\u201D to open the v-Drive and re-establish "
+                       "the connection with the Quillmap App."),
+        1, 700, QString(), buttons, 210, 0);
     return result != 2;
 }
 

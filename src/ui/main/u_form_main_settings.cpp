@@ -12,7 +12,8 @@ void TFormMain::btnSettingsClick()
     if (FSession.DemoMode)
         return;
     // A save that fails because the v-Drive went away offers the way back, as profile saves do.
-    ShowSettings(*FFileService, [this] { return CheckVDrive() || ShowKeyboardMissing(false); });
+    ShowSettings(FServices, this, *FFileService,
+                 [this] { return CheckVDrive() || ShowKeyboardMissing(false); });
 }
 
 } // namespace quillmap

@@ -10,7 +10,7 @@
 #include "session/u_session.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
-#include "ui/common/u_user_dialog.h"
+#include "ui/common/u_services.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/lighting/u_effect_editor.h"
 #include "ui/lighting/u_preview_player.h"
@@ -115,7 +115,7 @@ void TFormMain::btnRevertClick()
 {
     if (FSession.DemoMode)
         return;
-    const int answer = ShowUserDialog(
+    const int answer = FServices.ShowUserDialog(
         QStringLiteral("Revert to saved"),
         QStringLiteral("Do you want to discard the changes to Profile %1 and read it again from the "
                        "v-Drive?\nRevert can be undone.")
@@ -137,7 +137,7 @@ void TFormMain::btnRevertClick()
             error = FFileService->LoadFile(LightingFilePath, lighting);
     }
     if (!error.isEmpty()) {
-        ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);
+        FServices.ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);
         return;
     }
     LayoutEditor->CancelMacroEditing();

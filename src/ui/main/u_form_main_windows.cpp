@@ -56,27 +56,27 @@ void TFormMain::FormActivate()
     IntroOffered = true;
     if (Closing || StartupFailed || FSession.DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
         return;
-    ShowIntro(*FFileService);
+    ShowIntro(FServices, this, *FFileService);
 }
 
 void TFormMain::btnFirmwareClick()
 {
-    ShowUpdateCheck(*FFileService);
+    ShowUpdateCheck(FServices, this, *FFileService);
 }
 
 void TFormMain::btnDiagnosticClick()
 {
-    ShowDiagnostics(*FFileService);
+    ShowDiagnostics(FServices, this, *FFileService);
 }
 
 void TFormMain::btnSheetClick()
 {
-    ShowSheetWindow(*FKeyService, ProfileNumber, FSession.VDriveRoot);
+    ShowSheetWindow(FServices, this, *FKeyService, ProfileNumber, FSession.VDriveRoot);
 }
 
 void TFormMain::btnHelpClick()
 {
-    ShowHelp(FSession.AppName, FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
+    ShowHelp(FServices, this, FSession.AppName, FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
 }
 
 } // namespace quillmap

@@ -100,4 +100,9 @@ void TMacroEditorLink::MacroEditorShown(bool open)
     macro->Label->setPalette(palette);
 }
 
+TServices& TMacroEditorLink::Services() const
+{
+    return FForm.Services();
+}
+
 } // namespace quillmap

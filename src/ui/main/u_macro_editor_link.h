@@ -28,6 +28,7 @@ public:
     int ProfileNumber() const override;
     QRect KeyboardArea() const override;
     void MacroEditorShown(bool open) override;
+    TServices& Services() const override;
 
 private:
     TFormMain& FForm;

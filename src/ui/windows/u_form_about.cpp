@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_form_about.h"
 
-#include "platform/u_web_page.h"
 #include "session/u_const.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_ui_colours.h"
@@ -35,12 +35,6 @@ constexpr int WatchTutorialWidth = 107;
 constexpr int ShortcutsGap = 6;
 constexpr int ShortcutsFontPixels = 12;
 constexpr int ShortcutsKeyColumn = 100;
-
-TAboutFormRunner& Runner()
-{
-    static TAboutFormRunner runner;
-    return runner;
-}
 
 // The maker's logo, our own drawing: three rising bars in a ring, a click leads to the home page.
 class TMakerLogo : public QAbstractButton {
@@ -116,24 +110,18 @@ const char ShortcutHelpNote[] =
     "typed in. With a key selected, every key you press, Esc and Enter too, becomes its action; "
     "Cancel puts the key back.";
 
-void SetAboutFormRunner(TAboutFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowHelp(const QString& appName, const QString& kbdFirmware, const QString& ledFirmware)
+void ShowHelp(TServices& services, QWidget* parent, const QString& appName, const QString& kbdFirmware,
+              const QString& ledFirmware)
 {
     const TKeyHookSuspension suspension;
-    auto window = std::make_unique<TFormAbout>(appName, TBaseForm::MainWindow());
+    auto window = std::make_unique<TFormAbout>(services, appName, parent);
     window->SetFirmwareVersions(kbdFirmware, ledFirmware);
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    services.RunWindow(*window);
 }
 
-TFormAbout::TFormAbout(const QString& appName, QWidget* parent)
+TFormAbout::TFormAbout(TServices& services, const QString& appName, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FAppName(appName)
 {
     setObjectName(QStringLiteral("FormAbout"));
@@ -260,22 +248,22 @@ void TFormAbout::FormKeyDown(QKeyEvent* event)
 
 void TFormAbout::btnReadManualClick()
 {
-    OpenWebPage(SupportPageUrl());
+    FServices.OpenWebPage(SupportPageUrl());
 }
 
 void TFormAbout::btnRequestSupportClick()
 {
-    OpenWebPage(TechSupportPageUrl());
+    FServices.OpenWebPage(TechSupportPageUrl());
 }
 
 void TFormAbout::btnWatchTutorialClick()
 {
-    OpenWebPage(TutorialVideosUrl());
+    FServices.OpenWebPage(TutorialVideosUrl());
 }
 
 void TFormAbout::imgHalvornClick()
 {
-    OpenWebPage(HomePageUrl());
+    FServices.OpenWebPage(HomePageUrl());
 }
 
 } // namespace quillmap

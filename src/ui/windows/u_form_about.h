@@ -5,26 +5,20 @@
 
 #include <QVector>
 
-#include <functional>
-
 class QAbstractButton;
 class QLabel;
 
 namespace quillmap {
 
-class TFormAbout;
 class TPictureButton;
+class TServices;
 
 inline constexpr char HelpWindowCaption[] = "Help";
 
-// Replaces the modal run of the window: the runner gets the window, filled in, and may click on
-// it and close it. An empty runner restores the modal run.
-using TAboutFormRunner = std::function<void(TFormAbout& form)>;
-void SetAboutFormRunner(TAboutFormRunner runner);
-
-// Opens a fresh Help window modally for the program of that name, with the firmware versions read
-// from version.txt.
-void ShowHelp(const QString& appName, const QString& kbdFirmware, const QString& ledFirmware);
+// Opens a fresh Help window modally over parent for the program of that name, with the firmware
+// versions read from version.txt.
+void ShowHelp(TServices& services, QWidget* parent, const QString& appName, const QString& kbdFirmware,
+              const QString& ledFirmware);
 
 // One line of the Help window's list of keyboard shortcuts.
 struct TShortcutHelp {
@@ -49,7 +43,7 @@ public:
     static constexpr int LogoWidth = 290;
     static constexpr int LogoHeight = 175;
 
-    explicit TFormAbout(const QString& appName, QWidget* parent = nullptr);
+    TFormAbout(TServices& services, const QString& appName, QWidget* parent = nullptr);
     ~TFormAbout() override;
 
     void SetFirmwareVersions(const QString& kbdText, const QString& ledText);
@@ -77,6 +71,7 @@ protected:
 private:
     QLabel* MakeLabel(const QString& name, bool bold);
 
+    TServices& FServices;
     QString FAppName;
 };
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_form_diagnostics.h"
 
-#include "platform/u_desktop_folder.h"
-#include "platform/u_web_page.h"
 #include "session/u_diagnostics.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -30,12 +29,6 @@ constexpr int ButtonFontPixels = 14;
 // Two digits, seven capital letters, four digits, as printed under the right key module.
 constexpr char ExampleSerial[] = "23KBQLMRX0417";
 
-TDiagnosticsFormRunner& Runner()
-{
-    static TDiagnosticsFormRunner runner;
-    return runner;
-}
-
 // The hourglass on the window for as long as the file is being built and written.
 class TWaitCursor {
 public:
@@ -54,19 +47,11 @@ private:
 
 } // namespace
 
-void SetDiagnosticsFormRunner(TDiagnosticsFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowDiagnostics(const TFileService& service)
+void ShowDiagnostics(TServices& services, QWidget* parent, const TFileService& service)
 {
     const TKeyHookSuspension suspension;
-    auto window = std::make_unique<TFormDiagnostics>(service, TBaseForm::MainWindow());
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    auto window = std::make_unique<TFormDiagnostics>(services, service, parent);
+    services.RunWindow(*window);
 }
 
 QString TFormDiagnostics::StepOneText()
@@ -83,8 +68,9 @@ QString TFormDiagnostics::StepTwoText()
                           "to the Ticket Submission page.");
 }
 
-TFormDiagnostics::TFormDiagnostics(const TFileService& service, QWidget* parent)
+TFormDiagnostics::TFormDiagnostics(TServices& services, const TFileService& service, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
 {
     setObjectName(QStringLiteral("FormDiagnostics"));
@@ -166,13 +152,13 @@ void TFormDiagnostics::CreateDiagnosticsFile()
     if (serial.isEmpty())
         return;
     const TWaitCursor wait(this);
-    const QString folder = DesktopFolder();
+    const QString folder = FServices.DesktopFolder();
     const QString error = WriteDiagnosticsFile(FService, folder, serial);
     if (error.isEmpty())
-        ShowMessageOverWindow(QString::fromLatin1(DiagnosticsTitle), DiagnosticsSavedMessage(folder, serial),
-                              DialogKindQuestion);
+        ShowMessageOverWindow(FServices, QString::fromLatin1(DiagnosticsTitle),
+                              DiagnosticsSavedMessage(folder, serial), DialogKindQuestion);
     else
-        ShowMessageOverWindow(QString::fromLatin1(DiagnosticsTitle),
+        ShowMessageOverWindow(FServices, QString::fromLatin1(DiagnosticsTitle),
                               QString::fromLatin1(DiagnosticsErrorPrefix) + error, DialogKindError);
 }
 
@@ -183,7 +169,7 @@ void TFormDiagnostics::btnCreateDiagnosticFileClick()
 
 void TFormDiagnostics::btnContactTechSupportClick()
 {
-    OpenWebPage(TechSupportPageUrl());
+    FServices.OpenWebPage(TechSupportPageUrl());
 }
 
 } // namespace quillmap

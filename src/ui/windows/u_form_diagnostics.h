@@ -3,26 +3,19 @@
 
 #include "ui/common/u_base_form.h"
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 
 namespace quillmap {
 
 class TFileService;
-class TFormDiagnostics;
 class TPictureButton;
+class TServices;
 
 inline constexpr char DiagnosticsTitle[] = "Diagnostics";
 
-// Replaces the modal run of the window: the runner gets the window and may type into it, click
-// on it and close it. An empty runner restores the modal run.
-using TDiagnosticsFormRunner = std::function<void(TFormDiagnostics& form)>;
-void SetDiagnosticsFormRunner(TDiagnosticsFormRunner runner);
-
-// Opens a fresh diagnostics window modally.
-void ShowDiagnostics(const TFileService& service);
+// Opens a fresh diagnostics window modally over parent.
+void ShowDiagnostics(TServices& services, QWidget* parent, const TFileService& service);
 
 // Step 1: the keyboard's serial number and the diagnostics file on the desktop; step 2: the
 // technical support contact page. The window stays open after each step.
@@ -37,7 +30,7 @@ public:
     static constexpr int ContactButtonWidth = 264;
     static constexpr int StepButtonHeight = 34;
 
-    explicit TFormDiagnostics(const TFileService& service, QWidget* parent = nullptr);
+    TFormDiagnostics(TServices& services, const TFileService& service, QWidget* parent = nullptr);
     ~TFormDiagnostics() override;
 
     static QString StepOneText();
@@ -63,6 +56,7 @@ protected:
 private:
     QLabel* MakeStepLabel(const QString& text, const QString& name);
 
+    TServices& FServices;
     const TFileService& FService;
 };
 

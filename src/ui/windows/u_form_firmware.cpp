@@ -2,12 +2,12 @@
 #include "ui/windows/u_form_firmware.h"
 
 #include "platform/u_http.h"
-#include "platform/u_web_page.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
 #include "session/u_version_reply.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_result_panel.h"
@@ -31,32 +31,20 @@ constexpr int LabelLeft = 20;
 constexpr int PanelLeft = 280;
 constexpr int JsonResultWidth = 900;
 
-TFirmwareFormRunner& Runner()
-{
-    static TFirmwareFormRunner runner;
-    return runner;
-}
-
 } // namespace
 
-void SetFirmwareFormRunner(TFirmwareFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowUpdateCheck(const TFileService& service)
+void ShowUpdateCheck(TServices& services, QWidget* parent, const TFileService& service)
 {
     const TKeyHookSuspension suspension;
     // A fresh window every time: nothing of an earlier check survives.
-    auto window = std::make_unique<TFormFirmware>(service, TBaseForm::MainWindow());
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    auto window = std::make_unique<TFormFirmware>(services, service, parent);
+    services.RunWindow(*window);
 }
 
-TFormFirmware::TFormFirmware(const TFileService& service, QWidget* parent)
+TFormFirmware::TFormFirmware(TServices& services, const TFileService& service, QWidget* parent,
+                             const THttpOptions& options)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
 {
     setObjectName(QStringLiteral("FormFirmware"));
@@ -78,7 +66,7 @@ TFormFirmware::TFormFirmware(const TFileService& service, QWidget* parent)
     tmrCheck->setInterval(CheckDelayMs);
     connect(tmrCheck, &QTimer::timeout, this, &TFormFirmware::tmrCheckTimer);
 
-    FRequest = new THttpGet(this);
+    FRequest = new THttpGet(this, options);
     // Queued, so that the messages of the outcome never open inside the network code's signal.
     connect(FRequest, &THttpGet::Finished, this, &TFormFirmware::RequestFinished, Qt::QueuedConnection);
     // A closed window asks nothing more of the server: the connection ends with it.
@@ -187,7 +175,7 @@ void TFormFirmware::RequestFinished(const QByteArray& body, const QString& error
         ShowCheckConnection(error);
     } else {
         if (FService.Session().FirmwareDebugMode)
-            ShowMessageOverWindow(QStringLiteral("Json Result"), QString::fromUtf8(body),
+            ShowMessageOverWindow(FServices, QStringLiteral("Json Result"), QString::fromUtf8(body),
                                   DialogKindInformation, JsonResultWidth);
         // An empty reply leaves the panels as they are.
         if (!body.isEmpty())
@@ -230,7 +218,7 @@ void TFormFirmware::ShowCheckConnection(const QString& error)
         panel->SetRaised(false);
         panel->setCursor(Qt::ArrowCursor);
     }
-    ShowMessageOverWindow(QStringLiteral("Firmware"),
+    ShowMessageOverWindow(FServices, QStringLiteral("Firmware"),
                           QStringLiteral("Error accessing internet or firmware website: \n") + error,
                           DialogKindQuestion);
 }
@@ -247,19 +235,19 @@ void TFormFirmware::EndCheck()
 void TFormFirmware::pnlKBFirwareClick()
 {
     if (FUpdateAvailable[RowKeyboard])
-        OpenWebPage(SupportFirmwareSectionUrl());
+        FServices.OpenWebPage(SupportFirmwareSectionUrl());
 }
 
 void TFormFirmware::pnlLightningFirmwareClick()
 {
     if (FUpdateAvailable[RowLighting])
-        OpenWebPage(SupportFirmwareSectionUrl());
+        FServices.OpenWebPage(SupportFirmwareSectionUrl());
 }
 
 void TFormFirmware::pnlAppClick()
 {
     if (FUpdateAvailable[RowApp])
-        OpenWebPage(SupportAppSectionUrl());
+        FServices.OpenWebPage(SupportAppSectionUrl());
 }
 
 } // namespace quillmap

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/u_http.h"
 #include "ui/common/u_base_form.h"
 
 #include <QByteArray>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QTimer;
@@ -15,19 +15,14 @@ namespace quillmap {
 
 class TFileService;
 class THttpGet;
-class TFormFirmware;
 class TResultPanel;
+class TServices;
 
 inline constexpr char UpdateCheckTitle[] = "Check for Updates";
 
-// Replaces the modal run of the window: the runner gets the window, shown or not, and may click
-// on it and close it. An empty runner restores the modal run.
-using TFirmwareFormRunner = std::function<void(TFormFirmware& form)>;
-void SetFirmwareFormRunner(TFirmwareFormRunner runner);
-
-// Opens a fresh update check window modally over the main window, with the keyboard hook passing
-// keys on while it is open.
-void ShowUpdateCheck(const TFileService& service);
+// Opens a fresh update check window modally over parent (the main window), with the keyboard hook
+// passing keys on while it is open.
+void ShowUpdateCheck(TServices& services, QWidget* parent, const TFileService& service);
 
 // Asks the version service for the newest keyboard firmware, lighting firmware and program
 // versions, 200 ms after the window appears, and compares them with the installed ones. The
@@ -45,7 +40,9 @@ public:
     static constexpr int RowLighting = 1;
     static constexpr int RowApp = 2;
 
-    explicit TFormFirmware(const TFileService& service, QWidget* parent = nullptr);
+    // options: how the version service is asked (tests shorten the time and trust their own server).
+    TFormFirmware(TServices& services, const TFileService& service, QWidget* parent = nullptr,
+                  const THttpOptions& options = THttpOptions());
     ~TFormFirmware() override;
 
     bool UpdateAvailable(int row) const { return FUpdateAvailable[static_cast<size_t>(row)]; }
@@ -82,6 +79,7 @@ private:
     void ShowCheckConnection(const QString& error);
     void EndCheck();
 
+    TServices& FServices;
     const TFileService& FService;
     THttpGet* FRequest = nullptr;
     std::array<bool, 3> FUpdateAvailable{false, false, false};

@@ -2,7 +2,7 @@
 #include "ui/windows/u_form_history.h"
 
 #include "ui/common/u_key_hook.h"
-
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -26,12 +26,6 @@ constexpr int ContentTop = 44;
 constexpr int ListWidth = 420;
 constexpr int RestoreWidth = 120;
 constexpr int FontPixels = 13;
-
-THistoryFormRunner& Runner()
-{
-    static THistoryFormRunner runner;
-    return runner;
-}
 
 QString ListStyle(const char* type)
 {
@@ -67,19 +61,12 @@ QString EntryText(const THistoryEntry& entry)
 
 } // namespace
 
-void SetHistoryFormRunner(THistoryFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowProfileHistory(const THistoryProfile& profile, const THistoryRestore& restore)
+void ShowProfileHistory(TServices& services, QWidget* parent, const THistoryProfile& profile,
+                        const THistoryRestore& restore)
 {
     const TKeyHookSuspension pause;
-    auto window = std::make_unique<TFormHistory>(profile, restore, TBaseForm::MainWindow());
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    auto window = std::make_unique<TFormHistory>(profile, restore, parent);
+    services.RunWindow(*window);
 }
 
 TFormHistory::TFormHistory(const THistoryProfile& profile, THistoryRestore restore, QWidget* parent)

@@ -17,8 +17,8 @@ class QPlainTextEdit;
 namespace quillmap {
 
 class TChangedKeysPicture;
-class TFormHistory;
 class TPictureButton;
+class TServices;
 
 inline constexpr char HistoryTitle[] = "Profile History";
 
@@ -46,12 +46,9 @@ struct THistoryEntry {
     QString Summary; // what the save that replaced it changed
 };
 
-// Replaces the modal run of the window; an empty runner restores it.
-using THistoryFormRunner = std::function<void(TFormHistory& form)>;
-void SetHistoryFormRunner(THistoryFormRunner runner);
-
-// Opens the history of the profile modally.
-void ShowProfileHistory(const THistoryProfile& profile, const THistoryRestore& restore);
+// Opens the history of the profile modally over parent.
+void ShowProfileHistory(TServices& services, QWidget* parent, const THistoryProfile& profile,
+                        const THistoryRestore& restore);
 
 // The kept versions of a profile's layout and lighting files, newest first; the one selected is
 // compared with the profile as it is now, and Restore loads it into the editor.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_form_intro.h"
 
-#include "platform/u_web_page.h"
 #include "session/u_file_service.h"
 #include "session/u_web_addresses.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -32,27 +32,13 @@ constexpr int ButtonGap = 10;
 constexpr int CheckBoxLeft = 12;
 constexpr int CheckBoxSide = 16;
 
-TIntroFormRunner& Runner()
-{
-    static TIntroFormRunner runner;
-    return runner;
-}
-
 } // namespace
 
-void SetIntroFormRunner(TIntroFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowIntro(TFileService& service)
+void ShowIntro(TServices& services, QWidget* parent, TFileService& service)
 {
     const TKeyHookSuspension suspension;
-    auto window = std::make_unique<TFormIntro>(service, TBaseForm::MainWindow());
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    auto window = std::make_unique<TFormIntro>(services, service, parent);
+    services.RunWindow(*window);
 }
 
 QString TFormIntro::WelcomeText()
@@ -62,8 +48,9 @@ QString TFormIntro::WelcomeText()
                           "Global Keyboard Settings.");
 }
 
-TFormIntro::TFormIntro(TFileService& service, QWidget* parent)
+TFormIntro::TFormIntro(TServices& services, TFileService& service, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
 {
     setObjectName(QStringLiteral("FormIntro"));
@@ -188,17 +175,18 @@ void TFormIntro::btnContinueClick()
 
 void TFormIntro::btnReadManualClick()
 {
-    OpenWebPage(SupportPageUrl());
+    FServices.OpenWebPage(SupportPageUrl());
 }
 
 void TFormIntro::btnWatchTutorialClick()
 {
-    OpenWebPage(TutorialVideosUrl());
+    FServices.OpenWebPage(TutorialVideosUrl());
 }
 
 void TFormIntro::btnFirmwareClick()
 {
-    ShowUpdateCheck(FService);
+    // Over the window the intro itself was opened over.
+    ShowUpdateCheck(FServices, parentWidget(), FService);
 }
 
 void TFormIntro::lblCheckBoxClick()

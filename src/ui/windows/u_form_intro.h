@@ -3,26 +3,19 @@
 
 #include "ui/common/u_base_form.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 
 namespace quillmap {
 
 class TFileService;
-class TFormIntro;
 class TPictureButton;
+class TServices;
 
 inline constexpr char IntroTitle[] = "Introduction";
 
-// Replaces the modal run of the window: the runner gets the window and may click on it and close
-// it. An empty runner restores the modal run.
-using TIntroFormRunner = std::function<void(TFormIntro& form)>;
-void SetIntroFormRunner(TIntroFormRunner runner);
-
-// Opens a fresh intro window modally. How it was closed does not matter to the caller.
-void ShowIntro(TFileService& service);
+// Opens a fresh intro window modally over parent. How it was closed does not matter to the caller.
+void ShowIntro(TServices& services, QWidget* parent, TFileService& service);
 
 // The welcome window offered at start: links, the update check, and the choice to hide it for
 // good, stored in the application settings however the window is closed.
@@ -34,7 +27,7 @@ public:
     static constexpr int DesignHeight = 172;
     static constexpr int ButtonWidth = 165;
 
-    explicit TFormIntro(TFileService& service, QWidget* parent = nullptr);
+    TFormIntro(TServices& services, TFileService& service, QWidget* parent = nullptr);
     ~TFormIntro() override;
 
     static QString WelcomeText();
@@ -63,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TServices& FServices;
     TFileService& FService;
     bool FClosed = false;
 };

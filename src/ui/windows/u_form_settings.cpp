@@ -7,6 +7,7 @@
 #include "session/u_session.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_main_pictures.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_focus_mark.h"
@@ -40,12 +41,6 @@ constexpr int StatusSpeedSteps = 4;
 
 const QString SettingsSavedText = QStringLiteral("Changes will be implemented when v-Drive is closed.");
 
-TSettingsFormRunner& Runner()
-{
-    static TSettingsFormRunner runner;
-    return runner;
-}
-
 int Whole(const TSlider* slider)
 {
     return int(std::lround(slider->Position()));
@@ -62,11 +57,11 @@ bool HasStateKey(const QStringList& lines, QLatin1String key)
 
 // The message dialog over this window: the dialog lets the keyboard hook loose when it closes,
 // while the window below is still open.
-int AskOverWindow(const QString& title, const QString& message, int kind, const QString& checkText,
-                  int buttonFlags)
+int AskOverWindow(TServices& services, const QString& title, const QString& message, int kind,
+                  const QString& checkText, int buttonFlags)
 {
-    return ShowUserDialog(title, message, kind, 0, checkText, TCustomButtons(), DefaultDialogHeight,
-                          buttonFlags);
+    return services.ShowUserDialog(title, message, kind, 0, checkText, TCustomButtons(), DefaultDialogHeight,
+                                   buttonFlags);
 }
 
 QString LabelStyle(const char* colour, int pixels, bool bold)
@@ -111,24 +106,18 @@ QString SaveChosenStateSettings(TFileService& files, const TSettingsChoice& choi
     return files.SaveStateSettings(entries);
 }
 
-void SetSettingsFormRunner(TSettingsFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void ShowSettings(TFileService& files, std::function<bool()> vDriveCheck)
+void ShowSettings(TServices& services, QWidget* parent, TFileService& files,
+                  std::function<bool()> vDriveCheck)
 {
     const TKeyHookSuspension suspension;
-    auto window = std::make_unique<TFormSettings>(files, TBaseForm::MainWindow());
+    auto window = std::make_unique<TFormSettings>(services, files, parent);
     window->VDriveCheck = std::move(vDriveCheck);
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    services.RunWindow(*window);
 }
 
-TFormSettings::TFormSettings(TFileService& files, QWidget* parent)
+TFormSettings::TFormSettings(TServices& services, TFileService& files, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FFiles(files)
 {
     setObjectName(QStringLiteral("FormSettings"));
@@ -426,20 +415,17 @@ bool TFormSettings::SaveSettings(bool reportError)
         // A v-Drive that went away gets the way back offered, not a file error.
         const bool present = !VDriveCheck || VDriveCheck();
         if (present && reportError)
-            AskOverWindow(QStringLiteral("Save Settings"), error, DialogKindError, QString(), DialogButtonOk);
+            AskOverWindow(FServices, QStringLiteral("Save Settings"), error, DialogKindError, QString(),
+                          DialogButtonOk);
         return false;
     }
     settingsChanged = false;
     FChoice = TSettingsChoice();
     if (!FFiles.HideSaveMsg) {
         const int answer =
-            AskOverWindow(QStringLiteral("Settings Saved"), SettingsSavedText, DialogKindInformation,
-                          QString::fromLatin1(HideNotificationText), DialogButtonOk);
-        if (answer >= DialogCheckedBonus) {
-            FFiles.HideSaveMsg = true;
-            const TErrorMessagesMuted muted(FFiles.Session());
-            FFiles.SaveAppSettings();
-        }
+            AskOverWindow(FServices, QStringLiteral("Settings Saved"), SettingsSavedText,
+                          DialogKindInformation, QString::fromLatin1(HideNotificationText), DialogButtonOk);
+        KeepHiddenIfTicked(answer, FFiles, &TFileService::HideSaveMsg, true);
     }
     return true;
 }
@@ -456,10 +442,10 @@ void TFormSettings::FormClose(bool& accept)
 {
     if (!settingsChanged)
         return;
-    const int answer =
-        AskOverWindow(QStringLiteral("Save Settings?"), QStringLiteral("Do you want to save changes?"),
-                      DialogKindQuestion, QString(), DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
-        DialogCheckedBonus;
+    const int answer = AskOverWindow(FServices, QStringLiteral("Save Settings?"),
+                                     QStringLiteral("Do you want to save changes?"), DialogKindQuestion,
+                                     QString(), DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
+                       DialogCheckedBonus;
     if (answer == ModalResultYes)
         accept = SaveSettings(true);
     else

@@ -15,6 +15,7 @@ namespace quillmap {
 class TFileService;
 class TFocusMark;
 class TPictureButton;
+class TServices;
 class TSlider;
 class TToggleSwitch;
 
@@ -36,14 +37,10 @@ struct TSettingsChoice {
 // The file service's fields take the values written. Returns the error text, empty on success.
 QString SaveChosenStateSettings(TFileService& files, const TSettingsChoice& choice);
 
-class TFormSettings;
-// Runs the window in place of its modal loop, so tests can work it; empty restores the loop.
-using TSettingsFormRunner = std::function<void(TFormSettings& form)>;
-void SetSettingsFormRunner(TSettingsFormRunner runner);
-
-// Opens a new settings window modally. vDriveCheck answers whether the v-Drive is still there
-// after a failed save (and offers the way back when it is not); it may be empty.
-void ShowSettings(TFileService& files, std::function<bool()> vDriveCheck = {});
+// Opens a new settings window modally over parent. vDriveCheck answers whether the v-Drive is still
+// there after a failed save (and offers the way back when it is not); it may be empty.
+void ShowSettings(TServices& services, QWidget* parent, TFileService& files,
+                  std::function<bool()> vDriveCheck = {});
 
 // "Settings": start-up profile, global macro speed, status report speed and game mode of the
 // keyboard, read afresh from kbd_settings.txt at every opening.
@@ -53,7 +50,7 @@ public:
     static constexpr int DesignWidth = 1105;
     static constexpr int DesignHeight = 162;
 
-    explicit TFormSettings(TFileService& files, QWidget* parent = nullptr);
+    TFormSettings(TServices& services, TFileService& files, QWidget* parent = nullptr);
     ~TFormSettings() override;
 
     // Called after a failed save: true when the v-Drive is still there.
@@ -113,6 +110,7 @@ private:
     // The common part of a speed slider's release.
     void SpeedSliderReleased(TSlider* slider, QCheckBox* box, bool& set);
 
+    TServices& FServices;
     TFileService& FFiles;
     TSettingsChoice FChoice;
     bool settingsLoading = false;

@@ -2,9 +2,8 @@
 #include "ui/windows/u_form_sheet.h"
 
 #include "render/u_sheet_renderer.h"
-#include "ui/common/u_dark_look.h"
-#include "ui/common/u_file_dialogs.h"
 #include "ui/common/u_key_hook.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,23 +37,11 @@ constexpr int ButtonWidth = 96;
 constexpr int ButtonGap = 10;
 constexpr int BottomMargin = 14;
 
-TSheetFormRunner& Runner()
-{
-    static TSheetFormRunner runner;
-    return runner;
-}
-
-TPrintDialogAnswerer& PrintAnswerer()
-{
-    static TPrintDialogAnswerer answerer;
-    return answerer;
-}
-
 // A question from a window that stays open.
-int AskOverWindow(const QString& title, const QString& message)
+int AskOverWindow(TServices& services, const QString& title, const QString& message)
 {
-    return ShowUserDialog(title, message, DialogKindQuestion, 0, QString(), TCustomButtons(),
-                          DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    return services.ShowUserDialog(title, message, DialogKindQuestion, 0, QString(), TCustomButtons(),
+                                   DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
 }
 
 QString Extension(TSheetFormat format)
@@ -72,24 +58,12 @@ QString Extension(TSheetFormat format)
 
 } // namespace
 
-void SetSheetFormRunner(TSheetFormRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer)
-{
-    PrintAnswerer() = std::move(answerer);
-}
-
-void ShowSheetWindow(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot)
+void ShowSheetWindow(TServices& services, QWidget* parent, const TBaseKeyService& service, int profileNumber,
+                     const QString& vdriveRoot)
 {
     const TKeyHookSuspension pause;
-    auto window = std::make_unique<TFormSheet>(service, profileNumber, vdriveRoot, TBaseForm::MainWindow());
-    if (Runner())
-        Runner()(*window);
-    else
-        window->exec();
+    auto window = std::make_unique<TFormSheet>(services, service, profileNumber, vdriveRoot, parent);
+    services.RunWindow(*window);
 }
 
 TSheetPreview::TSheetPreview(QWidget* parent)
@@ -141,9 +115,10 @@ void TSheetPreview::paintEvent(QPaintEvent* event)
     FRenderer->PaintPage(painter, 0);
 }
 
-TFormSheet::TFormSheet(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
-                       QWidget* parent)
+TFormSheet::TFormSheet(TServices& services, const TBaseKeyService& service, int profileNumber,
+                       const QString& vdriveRoot, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
     , FService(service)
     , FProfileNumber(profileNumber)
     , FVDriveRoot(vdriveRoot)
@@ -375,21 +350,12 @@ void TFormSheet::btnPrintClick()
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
     printer.setDocName(FRenderer->Content().Title);
-    bool accepted = false;
-    if (PrintAnswerer()) {
-        accepted = PrintAnswerer()(printer);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Print"));
-        dialog.setPalette(DarkPalette());
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
+    if (!FServices.AskPrinter(printer, this))
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowMessageOverWindow(QStringLiteral("Print"), QStringLiteral("The printer could not be opened."),
-                              DialogKindError);
+        ShowMessageOverWindow(FServices, QStringLiteral("Print"),
+                              QStringLiteral("The printer could not be opened."), DialogKindError);
         return;
     }
     FRenderer->Paginate(printer.pageLayout().fullRect(QPageLayout::Point).size());
@@ -406,9 +372,9 @@ void TFormSheet::ExportSheet(TSheetFormat format)
 {
     const QString extension = Extension(format);
     const QString suggested = QStringLiteral("profile%1_sheet.%2").arg(FProfileNumber).arg(extension);
-    QString path =
-        ShowSaveFileDialog(this, QStringLiteral("Save sheet as ") + extension.toUpper(),
-                           extension.toUpper() + QStringLiteral(" files (*.") + extension + u')', suggested);
+    QString path = FServices.AskSaveFile(
+        this, QStringLiteral("Save sheet as ") + extension.toUpper(),
+        extension.toUpper() + QStringLiteral(" files (*.") + extension + u')', suggested);
     if (path.isEmpty())
         return;
     if (SheetFormatOf(path) != format)
@@ -416,7 +382,7 @@ void TFormSheet::ExportSheet(TSheetFormat format)
     const QFileInfo info(path);
     bool force = false;
     if (info.exists() || info.isSymLink()) {
-        if (AskOverWindow(QStringLiteral("Replace File"),
+        if (AskOverWindow(FServices, QStringLiteral("Replace File"),
                           info.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?")) !=
             ModalResultYes)
             return;
@@ -437,12 +403,12 @@ void TFormSheet::ExportSheet(TSheetFormat format)
     }
     ShowSheet();
     if (!error.isEmpty()) {
-        ShowMessageOverWindow(QString::fromLatin1(SheetWindowTitle),
+        ShowMessageOverWindow(FServices, QString::fromLatin1(SheetWindowTitle),
                               QStringLiteral("Error saving file: ") + error, DialogKindError);
         return;
     }
-    ShowMessageOverWindow(QString::fromLatin1(SheetWindowTitle), QStringLiteral("Sheet saved to ") + path,
-                          DialogKindInformation);
+    ShowMessageOverWindow(FServices, QString::fromLatin1(SheetWindowTitle),
+                          QStringLiteral("Sheet saved to ") + path, DialogKindInformation);
 }
 
 } // namespace quillmap

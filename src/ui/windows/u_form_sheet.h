@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,23 +16,16 @@ class QScrollArea;
 namespace quillmap {
 
 class TBaseKeyService;
-class TFormSheet;
 class TPictureButton;
+class TServices;
 class TSheetRenderer;
 
 inline constexpr char SheetWindowTitle[] = "Printable sheet";
 
-// Replaces the modal run of the window, so tests can click through it; empty restores it.
-using TSheetFormRunner = std::function<void(TFormSheet& form)>;
-void SetSheetFormRunner(TSheetFormRunner runner);
-// Replaces the print dialog: the answerer may set the printer up (a PDF file, say) and says whether
-// to print. Empty restores the dialog.
-using TPrintDialogAnswerer = std::function<bool(QPrinter& printer)>;
-void SetPrintDialogAnswerer(TPrintDialogAnswerer answerer);
-
-// Opens the sheet window modally for the profile as it stands in the service, unsaved edits included.
-// An export below vdriveRoot is refused where a folder on the way is a link.
-void ShowSheetWindow(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot);
+// Opens the sheet window modally over parent for the profile as it stands in the service, unsaved
+// edits included. An export below vdriveRoot is refused where a folder on the way is a link.
+void ShowSheetWindow(TServices& services, QWidget* parent, const TBaseKeyService& service, int profileNumber,
+                     const QString& vdriveRoot);
 
 // The sheet at a zoom, painted from the renderer's one-page layout where it is exposed, so it stays
 // sharp at any zoom and costs no picture of the whole sheet.
@@ -65,7 +57,7 @@ public:
     static constexpr int DesignWidth = 840;
     static constexpr int DesignHeight = 620;
 
-    TFormSheet(const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
+    TFormSheet(TServices& services, const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
                QWidget* parent = nullptr);
     ~TFormSheet() override;
 
@@ -118,6 +110,7 @@ private:
     void ZoomBy(qreal factor, QPoint anchor);
     QPoint ViewportCentre() const;
 
+    TServices& FServices;
     const TBaseKeyService& FService;
     std::unique_ptr<TSheetRenderer> FRenderer;
     int FProfileNumber = 0;

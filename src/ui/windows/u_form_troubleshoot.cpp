@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/u_form_troubleshoot.h"
 
-#include "platform/u_web_page.h"
 #include "session/u_web_addresses.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_ui_colours.h"
@@ -30,29 +30,14 @@ constexpr int KeyGapLength = 6;
 // Where the picture goes when the gap cannot be found in the laid-out text.
 constexpr QPoint KeyPictureFallback(256, 64);
 
-TTroubleshootAnswerer& Answerer()
-{
-    static TTroubleshootAnswerer answerer;
-    return answerer;
-}
-
 } // namespace
 
-void SetTroubleshootAnswerer(TTroubleshootAnswerer answerer)
+int ShowTroubleshoot(TServices& services, QWidget* parent, const QString& title)
 {
-    Answerer() = std::move(answerer);
-}
-
-int ShowTroubleshoot(const QString& title)
-{
-    if (Answerer()) {
-        const TTroubleshootAnswerer answerer = Answerer();
-        return answerer(title);
-    }
     // A fresh window every time: nothing of an earlier opening survives.
-    auto window = std::make_unique<TFormTroubleshoot>(TBaseForm::MainWindow());
+    auto window = std::make_unique<TFormTroubleshoot>(services, parent);
     window->SetTitle(title);
-    window->exec();
+    services.RunWindow(*window);
     return window->Outcome();
 }
 
@@ -64,8 +49,9 @@ QString TFormTroubleshoot::InitMessage()
         "click the \u201CScan for v-Drive\u201D button below.");
 }
 
-TFormTroubleshoot::TFormTroubleshoot(QWidget* parent)
+TFormTroubleshoot::TFormTroubleshoot(TServices& services, QWidget* parent)
     : TBaseForm(parent)
+    , FServices(services)
 {
     setObjectName(QStringLiteral("FormTroubleshoot"));
     // The main window is not on the screen yet when this window opens.
@@ -190,7 +176,7 @@ void TFormTroubleshoot::btnScanClick()
 
 void TFormTroubleshoot::btnTroubleshootingTipsClick()
 {
-    OpenWebPage(SupportPageUrl());
+    FServices.OpenWebPage(SupportPageUrl());
 }
 
 void TFormTroubleshoot::btnDemoModeClick()

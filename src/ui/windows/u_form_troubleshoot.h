@@ -3,13 +3,12 @@
 
 #include "ui/common/u_base_form.h"
 
-#include <functional>
-
 class QLabel;
 
 namespace quillmap {
 
 class TPictureButton;
+class TServices;
 
 inline constexpr char KeyboardNotDetectedTitle[] = "Keyboard not detected";
 
@@ -18,14 +17,10 @@ inline constexpr int TroubleshootGaveUp = 0;
 inline constexpr int TroubleshootScan = 1;
 inline constexpr int TroubleshootDemo = 2;
 
-// Replaces the modal window: ShowTroubleshoot returns the answerer's outcome. An empty answerer
-// restores the window.
-using TTroubleshootAnswerer = std::function<int(const QString& title)>;
-void SetTroubleshootAnswerer(TTroubleshootAnswerer answerer);
-
-// Shows the "Keyboard not detected" window modally: 1 when the user wants to scan for the v-Drive
-// again, 2 for demo mode (the caller starts it), 0 when the window was closed otherwise.
-int ShowTroubleshoot(const QString& title = QString::fromLatin1(KeyboardNotDetectedTitle));
+// Shows the "Keyboard not detected" window modally over parent: 1 when the user wants to scan for the
+// v-Drive again, 2 for demo mode (the caller starts it), 0 when the window was closed otherwise.
+int ShowTroubleshoot(TServices& services, QWidget* parent,
+                     const QString& title = QString::fromLatin1(KeyboardNotDetectedTitle));
 
 class TFormTroubleshoot : public TBaseForm {
     Q_OBJECT
@@ -38,7 +33,7 @@ public:
     static constexpr int ButtonGap = 10;
     static constexpr int KeyPictureSize = 23;
 
-    explicit TFormTroubleshoot(QWidget* parent = nullptr);
+    explicit TFormTroubleshoot(TServices& services, QWidget* parent = nullptr);
     ~TFormTroubleshoot() override;
 
     static QString InitMessage();
@@ -66,6 +61,7 @@ private:
     void btnTroubleshootingTipsClick();
     void btnDemoModeClick();
 
+    TServices& FServices;
     bool scanChosen = false;
     bool demoChosen = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,26 +17,33 @@ class TestFileDialogs : public QObject {
     Q_OBJECT
 
     QTemporaryDir FScratch;
+    TFileDialogs FDialogs;
 
-    // Opens the real dialog and gives the folder it shows, closing it unanswered.
-    static QString FolderShownBy(bool selectFolder, bool save = false)
+    // Opens the real dialog and gives the folder it shows; answers it with answer (a path), or
+    // closes it unanswered when answer is empty.
+    QString FolderShownBy(bool selectFolder, bool save = false, const QString& answer = QString())
     {
         QString shown = QStringLiteral("(no dialog)");
-        QTimer::singleShot(0, qApp, [&shown] {
+        QTimer::singleShot(0, qApp, [&shown, answer] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
                     shown = QDir(dialog->directory()).absolutePath();
-                    dialog->reject();
+                    if (answer.isEmpty()) {
+                        dialog->reject();
+                    } else {
+                        dialog->selectFile(answer);
+                        static_cast<QDialog*>(dialog)->accept();
+                    }
                 }
             }
         });
-        const QString answer =
-            save ? ShowSaveFileDialog(nullptr, QStringLiteral("Save"), QStringLiteral("PDF files (*.pdf)"),
-                                      QStringLiteral("sheet.pdf"))
+        const QString given =
+            save ? FDialogs.AskSaveFile(nullptr, QStringLiteral("Save"), QStringLiteral("PDF files (*.pdf)"),
+                                        QStringLiteral("sheet.pdf"))
             : selectFolder
-                ? ShowSelectFolderDialog(nullptr, QStringLiteral("Folder"))
-                : ShowOpenFileDialog(nullptr, QStringLiteral("File"), QStringLiteral("Text files (*.txt)"));
-        [&] { QCOMPARE(answer, QString()); }();
+                ? FDialogs.AskFolder(nullptr, QStringLiteral("Folder"))
+                : FDialogs.AskOpenFile(nullptr, QStringLiteral("File"), QStringLiteral("Text files (*.txt)"));
+        [&] { QCOMPARE(given, answer); }();
         return shown;
     }
 
@@ -46,15 +54,10 @@ private slots:
         // A working folder that is neither home nor used: the dialogs must not open there.
         QDir::setCurrent(FScratch.path());
     }
-    void cleanup()
-    {
-        SetOpenFileAnswerer({});
-        SetSelectFolderAnswerer({});
-    }
 
     void firstDialogOpensAtHome()
     {
-        QCOMPARE(FileDialogStartFolder(), QDir::homePath());
+        QCOMPARE(FDialogs.StartFolder(), QDir::homePath());
         QCOMPARE(FolderShownBy(false), QDir(QDir::homePath()).absolutePath());
         QCOMPARE(FolderShownBy(true), QDir(QDir::homePath()).absolutePath());
     }
@@ -78,20 +81,16 @@ private slots:
         QFETCH(QString, next);
         QDir(FScratch.path()).mkpath(QStringLiteral("imports"));
         QDir(FScratch.path()).mkpath(QStringLiteral("exports"));
+        QFile file(FScratch.path() + QStringLiteral("/imports/layout4.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         // The answer of the row before stays remembered: rows run in order, "exports" is set first.
         if (QTest::currentDataTag() == QLatin1String("cancelled keeps the last"))
-            RememberFileDialogFolder(FScratch.path() + QStringLiteral("/exports"), true);
+            FDialogs.Remember(FScratch.path() + QStringLiteral("/exports"), true);
         const QString path = answer.isEmpty() ? QString() : FScratch.path() + u'/' + answer;
-        if (folderDialog) {
-            SetSelectFolderAnswerer([&](const QString&) { return path; });
-            QCOMPARE(ShowSelectFolderDialog(nullptr, QStringLiteral("Folder")), path);
-        } else {
-            SetOpenFileAnswerer([&](const QString&) { return path; });
-            QCOMPARE(ShowOpenFileDialog(nullptr, QStringLiteral("File"), QString()), path);
-        }
-        cleanup();
+        FolderShownBy(folderDialog, false, path);
         const QString expected = FScratch.path() + u'/' + next;
-        QCOMPARE(FileDialogStartFolder(), expected);
+        QCOMPARE(FDialogs.StartFolder(), expected);
         QCOMPARE(FolderShownBy(!folderDialog), expected);
     }
 
@@ -112,9 +111,9 @@ private slots:
     {
         const QString gone = FScratch.path() + QStringLiteral("/gone");
         QDir().mkpath(gone);
-        RememberFileDialogFolder(gone, true);
+        FDialogs.Remember(gone, true);
         QDir(gone).removeRecursively();
-        QCOMPARE(FileDialogStartFolder(), QDir::homePath());
+        QCOMPARE(FDialogs.StartFolder(), QDir::homePath());
     }
 };
 

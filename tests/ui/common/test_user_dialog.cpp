@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -56,7 +57,7 @@ private slots:
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     }
 
-    void cleanup() { SetUserDialogAnswerer({}); }
+    void cleanup() {}
 
     void standardButtons_data()
     {
@@ -339,21 +340,47 @@ private slots:
         QCOMPARE(hook.Suspended(), false);
     }
 
-    void answererPlaysAHandlerThatCloses()
+    // A scripted answer that plays an extra button's click gets what the real dialog would: the
+    // result the handler closed it with, else its own; the keyboard hook waits meanwhile.
+    void scriptedAnswerPlaysAHandler_data()
     {
-        SetUserDialogAnswerer([](const TUserDialogRequest& request) {
+        QTest::addColumn<bool>("handlerCloses");
+        QTest::addColumn<bool>("throughServices");
+        QTest::addColumn<int>("result");
+        QTest::newRow("closes, services") << true << true << 1;
+        QTest::newRow("stays open, services") << false << true << 2;
+        QTest::newRow("closes, free dialog") << true << false << 1;
+        QTest::newRow("stays open, free dialog") << false << false << 2;
+    }
+    void scriptedAnswerPlaysAHandler()
+    {
+        QFETCH(bool, handlerCloses);
+        QFETCH(bool, throughServices);
+        QFETCH(int, result);
+        testing::TFakeServices services;
+        bool suspendedWhileAsked = false;
+        services.OnRequest = [&](const TUserDialogRequest& request) {
+            suspendedWhileAsked = KeyHookSuspended;
             request.ExtraButtons[0].OnClick();
-            return 2;
-        });
+        };
+        services.Answers.enqueue(2);
         TCustomButtons extras;
         AddDialogButton(
-            extras, "Scan for v-Drive", 0, [] { CloseUserDialog(1); }, 200);
-        QCOMPARE(ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0), 1);
-
-        TCustomButtons idle;
-        AddDialogButton(
-            idle, "Scan for v-Drive", 0, [] {}, 200);
-        QCOMPARE(ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, idle, 210, 0), 2);
+            extras, "Scan for v-Drive", 0,
+            [handlerCloses] {
+                if (handlerCloses)
+                    CloseUserDialog(1);
+            },
+            200);
+        const int answer =
+            throughServices
+                ? services.ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0)
+                : ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0);
+        QCOMPARE(answer, result);
+        QCOMPARE(suspendedWhileAsked, true);
+        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(services.Titles(), QStringList{"Keyboard Connection Lost"});
+        QCOMPARE(services.Requests[0].ButtonCaptions, QStringList{"Scan for v-Drive"});
     }
 };
 

@@ -2,10 +2,11 @@
 #pragma once
 
 // A macro editor on the built-in layers with a host that records what the window was asked to do.
+#include "../support/fake_services.h"
+
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
-#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_macro_text_box.h"
 
@@ -27,6 +28,7 @@ public:
     int HookResets = 0;
     int Profile = 3;
     std::function<void()> OnDeselect;
+    TFakeServices* FakeServices = nullptr;
 
     TKBKey* SelectedKey() const override { return Key; }
     bool LayoutTabShown() const override { return LayoutTab; }
@@ -53,28 +55,7 @@ public:
     int ProfileNumber() const override { return Profile; }
     QRect KeyboardArea() const override { return QRect(0, 0, 1200, 300); }
     void MacroEditorShown(bool) override {}
-};
-
-// Records every message and answers from a script (OK when the script is empty).
-struct TMessages {
-    QVector<TUserDialogRequest> Requests;
-    QQueue<int> Answers;
-
-    void Install()
-    {
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-            Requests.append(request);
-            return Answers.isEmpty() ? 1 : Answers.dequeue();
-        });
-    }
-    QStringList Titles() const
-    {
-        QStringList titles;
-        for (const TUserDialogRequest& request : Requests)
-            titles << request.Title;
-        return titles;
-    }
-    QString LastText() const { return Requests.isEmpty() ? QString() : Requests.last().Message; }
+    TServices& Services() const override { return *FakeServices; }
 };
 
 inline constexpr int CapsCode = 20;
@@ -99,7 +80,8 @@ public:
     TSession Session;
     TFileService Files{Session};
     TFakeMacroHost Host;
-    TMessages Messages;
+    // Answers the editor's messages and plays its timing delays window.
+    TFakeServices Services;
     std::unique_ptr<QWidget> Window;
     TMacroEditor* Editor = nullptr;
 
@@ -108,12 +90,12 @@ public:
         Service.LoadKeyCatalogue();
         Reset();
     }
-    ~TMacroEditorFixture() { SetUserDialogAnswerer({}); }
 
     void Reset()
     {
         Window.reset();
         Host = TFakeMacroHost();
+        Host.FakeServices = &Services;
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);
         Service.ClearHeldModifiers();
@@ -124,8 +106,13 @@ public:
         Window->resize(1300, 700);
         Editor = new TMacroEditor(Service, Files, Host, Window.get());
         Host.OnDeselect = [this] { Editor->SelectionChanged(); };
-        Messages = TMessages();
-        Messages.Install();
+        Services.Requests.clear();
+        Services.Answers.clear();
+    }
+
+    QString LastMessage() const
+    {
+        return Services.Requests.isEmpty() ? QString() : Services.Requests.last().Message;
     }
 
     TKBKey* KeyOf(int code, int layer = 0) const { return Service.KeyInLayer(layer, code); }

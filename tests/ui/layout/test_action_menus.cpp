@@ -2,6 +2,7 @@
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
+#include "../support/fake_services.h"
 #include "support/form_control.h"
 #include "support/main_window_fixture.h"
 
@@ -75,7 +76,6 @@ class TestActionMenus : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,7 +101,9 @@ private slots:
 
 private:
     QStringList Captions() const;
-    QVector<TUserDialogRequest> FRequests;
+    // Answers the messages of the action menus: Cancel unless a test says otherwise.
+    std::unique_ptr<testing::TFakeServices> FServices;
+    QVector<TUserDialogRequest>& Requests() { return FServices->Requests; }
     std::unique_ptr<TBaseKeyService> FService;
     TSession FSession;
     std::unique_ptr<TFileService> FFiles;
@@ -110,14 +112,6 @@ private:
     TFakeHost FHost;
     TActionMenus* FMenus = nullptr;
 };
-
-void TestActionMenus::initTestCase()
-{
-    SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-        FRequests << request;
-        return int(ModalResultCancel);
-    });
-}
 
 void TestActionMenus::init()
 {
@@ -128,7 +122,8 @@ void TestActionMenus::init()
     FFiles = std::make_unique<TFileService>(FSession);
     FFiles->KbdFirmware.Numbers = {1, 0, 3};
     FHost = TFakeHost();
-    FRequests.clear();
+    FServices = std::make_unique<testing::TFakeServices>();
+    FServices->Answer = [](const TUserDialogRequest&) { return int(ModalResultCancel); };
     FSession.DemoMode = false;
     FWindow = std::make_unique<QWidget>();
     FWindow->resize(1500, 900);
@@ -216,7 +211,7 @@ void TestActionMenus::listItems()
     for (int row = 0; row < FMenus->pnlMenu->Count(); ++row)
         shownCodes << FMenus->pnlMenu->ItemCode(row);
     QCOMPARE(shownCodes, codes);
-    QVERIFY(FRequests.isEmpty());
+    QVERIFY(Requests().isEmpty());
 }
 
 void TestActionMenus::keyCodesAreInTheCatalogue()
@@ -448,11 +443,11 @@ void TestActionMenus::multimodifiers()
     QCOMPARE(Captions(), expected);
     QCOMPARE(FMenus->OpenList(), listed ? TActionListId::Multimodifiers : TActionListId::None);
     if (listed) {
-        QVERIFY(FRequests.isEmpty());
+        QVERIFY(Requests().isEmpty());
         return;
     }
-    QCOMPARE(FRequests.size(), 1);
-    const TUserDialogRequest& notice = FRequests.first();
+    QCOMPARE(Requests().size(), 1);
+    const TUserDialogRequest& notice = Requests().first();
     QCOMPARE(notice.Title, QStringLiteral("Multimodifiers"));
     QCOMPARE(notice.Message,
              QStringLiteral("To utilize Multimodifiers, please download and install the latest firmware."));
@@ -465,27 +460,25 @@ void TestActionMenus::presetItemsRunTheirPresets()
 {
     // No key needed; the list goes before the question comes up.
     bool listOpenAtQuestion = true;
-    SetUserDialogAnswerer([&](const TUserDialogRequest& request) {
-        FRequests << request;
+    FServices->Answer = [&](const TUserDialogRequest&) {
         listOpenAtQuestion = FMenus->pnlMenu->isVisibleTo(FWindow.get());
         return int(ModalResultYes);
-    });
+    };
     FMenus->PopupLabelClick(QStringLiteral("lblFullKeypad"), FLabel);
     FMenus->lbMenuClick(1);
-    QCOMPARE(FRequests.size(), 1);
-    QCOMPARE(FRequests.first().Title, QStringLiteral("Insert Numeric Keypad"));
+    QCOMPARE(Requests().size(), 1);
+    QCOMPARE(Requests().first().Title, QStringLiteral("Insert Numeric Keypad"));
     QVERIFY(!listOpenAtQuestion);
     QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "layer 1"}));
     QVERIFY(FService->KeyAtPosition(FService->LayerByIndex(1), 88)->IsRemapped);
     FHost.Calls.clear();
     FMenus->PopupLabelClick(QStringLiteral("lblPreHotkeys"), FLabel);
     FMenus->lbMenuClick(0);
-    QCOMPARE(FRequests.last().Title, QStringLiteral("Preconfigured Hotkeys"));
+    QCOMPARE(Requests().last().Title, QStringLiteral("Preconfigured Hotkeys"));
     QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "redraw"}));
     FMenus->PopupLabelClick(QStringLiteral("lblAltLayouts"), FLabel);
     FMenus->lbMenuClick(2);
-    QCOMPARE(FRequests.last().Title, QStringLiteral("Alternate Layout"));
-    initTestCase();
+    QCOMPARE(Requests().last().Title, QStringLiteral("Alternate Layout"));
 }
 
 void TestActionMenus::itemsAreAccessibleByText()
@@ -509,7 +502,7 @@ void TestActionMenus::inTheMainWindow()
     FWindow.reset();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main(fixture.Session);
+    TFormMain main(fixture.Session, fixture.Services);
     QVERIFY(!main.StartupFailed);
     main.show();
     TLayoutEditor* editor = main.LayoutEditor;
@@ -549,14 +542,14 @@ void TestActionMenus::inTheMainWindow()
 
     // Dvorak to the top layer while the Fn layer shows: the top layer comes into view.
     main.SelectLayer(1);
-    fixture.Dialogs.OnRequest = [](const TUserDialogRequest& request) {
+    fixture.Services.OnRequest = [](const TUserDialogRequest& request) {
         for (const TCustomButton& button : request.ExtraButtons)
             if (button.Caption == u"Top Layer")
                 button.OnClick();
     };
     click("lblAltLayouts");
     main.ActionMenus->lbMenuClick(0);
-    fixture.Dialogs.OnRequest = {};
+    fixture.Services.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
     QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());
     QVERIFY(main.Document()->LayoutChanged());

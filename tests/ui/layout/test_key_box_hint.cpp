@@ -32,7 +32,7 @@ private slots:
     {
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         QCOMPARE(FForm->StartupFailed, false);
     }
     void cleanup()

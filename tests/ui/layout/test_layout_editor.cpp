@@ -69,12 +69,12 @@ private slots:
     {
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         QCOMPARE(FForm->StartupFailed, false);
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-        FFixture->Dialogs.Requests.clear();
+        FFixture->Services.Requests.clear();
     }
     void cleanup()
     {
@@ -99,16 +99,16 @@ private slots:
         QCOMPARE(Editor().KeySelected(), false);
         QCOMPARE(tab->BorderStyle(), TLabelBox::TBorderStyle::None);
         QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isEnabled(), false);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
     }
 
     void keyNotProgrammableIsRefused()
     {
         KeyOf(0, CodeTab)->Programmable = false;
         Click(BoxOf(CodeTab));
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Select key"});
-        QCOMPARE(Fixture().Dialogs.Requests.first().Message, QStringLiteral("You cannot edit this key"));
-        QCOMPARE(Fixture().Dialogs.Requests.first().Kind, 2);
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Select key"});
+        QCOMPARE(Fixture().Services.Requests.first().Message, QStringLiteral("You cannot edit this key"));
+        QCOMPARE(Fixture().Services.Requests.first().Kind, 2);
         QCOMPARE(Editor().KeySelected(), false);
         QCOMPARE(Editor().SelectedBox(), nullptr);
         Click(BoxOf(CodeCaps));
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(Editor().KeyChangePending(), pending);
         QCOMPARE(Form().Document()->LayoutChanged(), pending);
         QCOMPARE(Editor().SelectedKey(), tab);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
     }
 
     void keysChangeNothingWithoutSelectionOrBehindDialog()
@@ -166,10 +166,10 @@ private slots:
         QCOMPARE(Form().Document()->LayoutChanged(), false);
         // Keys pressed while the Reset Key question is open reach the dialog, not the layout.
         Click(BoxOf(CodeTab));
-        Fixture().Dialogs.OnRequest = [this](const TUserDialogRequest&) { Keys(QStringLiteral("+a -a")); };
-        Fixture().Dialogs.Answers.enqueue(ModalResultNo);
+        Fixture().Services.OnRequest = [this](const TUserDialogRequest&) { Keys(QStringLiteral("+a -a")); };
+        Fixture().Services.Answers.enqueue(ModalResultNo);
         Control<TPictureButton>(Form(), "btnResetKey")->click();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset current key"});
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Reset current key"});
         QCOMPARE(Service().BuildLayoutLines(), before);
         QCOMPARE(Editor().KeyChangePending(), false);
     }
@@ -295,13 +295,13 @@ private slots:
         const TKBKey* key = KeyOf(0, CodeF12);
         Click(BoxOf(CodeF12));
         Keys(QStringLiteral("+b -b"));
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Answers.enqueue(answer);
         Control<TPictureButton>(Form(), "btnResetKey")->click();
         if (hidden) {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+            QCOMPARE(Fixture().Services.Titles(), QStringList());
         } else {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset current key"});
-            const TUserDialogRequest& request = Fixture().Dialogs.Requests.first();
+            QCOMPARE(Fixture().Services.Titles(), QStringList{"Reset current key"});
+            const TUserDialogRequest& request = Fixture().Services.Requests.first();
             QCOMPARE(request.Message,
                      QStringLiteral("Do you want to reset the current Key?\nThe remapped key "
                                     "action and any stored macros will be lost."));
@@ -322,10 +322,10 @@ private slots:
     void resetKeyWithoutSelection()
     {
         Form().LayoutEditor->btnResetKeyClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset key"});
-        QCOMPARE(Fixture().Dialogs.Requests.first().Message,
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Reset key"});
+        QCOMPARE(Fixture().Services.Requests.first().Message,
                  QStringLiteral("You must select a key to reset"));
-        QCOMPARE(Fixture().Dialogs.Requests.first().Kind, 0);
+        QCOMPARE(Fixture().Services.Requests.first().Kind, 0);
     }
 
     void keyBoxLooks_data()

@@ -55,7 +55,6 @@ private:
 
 void TestMacroEditor::cleanupTestCase()
 {
-    SetTimingDelaysRunner({});
     delete CurrentTimingDelaysDialog();
 }
 
@@ -77,15 +76,15 @@ void TestMacroEditor::hundredCtrlCFillTheMacro()
     for (int i = 0; i < 100; ++i)
         F.Record(67, QStringLiteral("LC"));
     QCOMPARE(TBaseKeyService::MacroSize(F.Caps()->CurrentMacro), 300);
-    QVERIFY(F.Messages.Requests.isEmpty());
+    QVERIFY(F.Services.Requests.isEmpty());
     const QString before = F.Box()->Text();
     F.Record(67, QStringLiteral("LC"));
     F.Record(65);
     QCOMPARE(F.Caps()->CurrentMacro->Count(), 100);
     QCOMPARE(F.Box()->Text(), before);
-    QCOMPARE(F.Messages.Titles(), (QStringList{"Maximum Length Reached", "Maximum Length Reached"}));
-    QCOMPARE(F.Messages.LastText(), QStringLiteral("Macros are limited to approximately 300 characters."));
-    QCOMPARE(F.Messages.Requests.last().Kind, DialogKindError);
+    QCOMPARE(F.Services.Titles(), (QStringList{"Maximum Length Reached", "Maximum Length Reached"}));
+    QCOMPARE(F.LastMessage(), QStringLiteral("Macros are limited to approximately 300 characters."));
+    QCOMPARE(F.Services.Requests.last().Kind, DialogKindError);
 }
 
 void TestMacroEditor::insertionFollowsTheCaret_data()
@@ -222,12 +221,12 @@ void TestMacroEditor::refusedKeys()
         F.Service.SetTapAndHold(key, 27, 250, 162);
     F.Open(key);
     // Opening on a tap-and-hold key says so, and the panel still opens.
-    QCOMPARE(F.Messages.Titles(), tapHold ? QStringList{QStringLiteral("Tap and Hold")} : QStringList());
+    QCOMPARE(F.Services.Titles(), tapHold ? QStringList{QStringLiteral("Tap and Hold")} : QStringList());
     QVERIFY(F.Editor->PanelOpen());
-    F.Messages.Requests.clear();
+    F.Services.Requests.clear();
     F.Record(QStringLiteral("a"));
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Macro")});
-    QCOMPARE(F.Messages.LastText(), text);
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Macro")});
+    QCOMPARE(F.LastMessage(), text);
     QCOMPARE(key->MacroCount(), 0);
     QVERIFY(!F.Editor->MacroModified());
     QCOMPARE(F.Box()->isEnabled(), !tapHold);
@@ -306,7 +305,7 @@ void TestMacroEditor::timingDelays()
     F.Open(F.Caps());
     const TKeyHook hook(F.Service, F.Window.get(), F.Window.get());
     bool suspended = false;
-    SetTimingDelaysRunner([&](TFormTimingDelays& form) {
+    F.Services.OnWindow<TFormTimingDelays>([&](TFormTimingDelays& form) {
         suspended = hook.Suspended();
         if (input == u"cancel") {
             form.btnCancel->click();
@@ -319,7 +318,7 @@ void TestMacroEditor::timingDelays()
         form.btnAccept->click();
     });
     F.Editor->btnTimingDelays->click();
-    SetTimingDelaysRunner({});
+    F.Services.OnWindow<TFormTimingDelays>({});
     QVERIFY(suspended);
     QVERIFY(!hook.Suspended());
     QCOMPARE(ShownItems(), expected);
@@ -387,8 +386,8 @@ void TestMacroEditor::windowsCombinationAddsTheWindowsKey()
     F.Editor->btnWindowsCombos->click();
     QVERIFY(F.Editor->WindowsCombination());
     QVERIFY(F.Editor->btnWindowsCombos->isChecked());
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Windows Combination Active")});
-    QCOMPARE(F.Messages.Requests.last().CheckText, QStringLiteral("Hide this notification?"));
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Windows Combination Active")});
+    QCOMPARE(F.Services.Requests.last().CheckText, QStringLiteral("Hide this notification?"));
     // The hook gives every key the held modifiers of the moment.
     F.Record(69, F.Service.HeldModifierState());
     QCOMPARE(ShownItems(), QStringList{QStringLiteral("e:LW")});
@@ -405,9 +404,9 @@ void TestMacroEditor::pasteAfterLoadingAnotherProfile()
     F.Load({QStringLiteral("{caps}>{s2}{x0}{-lctrl}{c}{+lctrl}{h}{i}")});
     F.Open(F.Caps());
     F.Editor->btnCopy->click();
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Copy")});
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Copy")});
     QCOMPARE(
-        F.Messages.LastText(),
+        F.LastMessage(),
         QStringLiteral("Macro copied. Now select a new trigger key or load a new layout, then hit Paste."));
     // Another profile: every key of the first is gone.
     F.Host.Key = nullptr;
@@ -467,11 +466,11 @@ void TestMacroEditor::pasteRefusals()
     if (situation == u"taphold")
         F.Service.SetTapAndHold(target, 27, 250, 162);
     F.Open(target);
-    F.Messages.Requests.clear();
+    F.Services.Requests.clear();
     F.Editor->SetMacroModified(false);
     F.Editor->btnPaste->click();
-    QCOMPARE(F.Messages.Titles(), QStringList{title});
-    QCOMPARE(F.Messages.LastText(), text);
+    QCOMPARE(F.Services.Titles(), QStringList{title});
+    QCOMPARE(F.LastMessage(), text);
     QCOMPARE(target->MacroCount(), 0);
     QVERIFY(!target->HasMacros);
     QVERIFY(!F.Editor->MacroModified());

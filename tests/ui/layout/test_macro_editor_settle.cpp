@@ -50,7 +50,7 @@ void TestMacroEditorSettle::acceptKeepsAndDeselects()
     QCOMPARE(F.Host.Redraws, 1);
     QVERIFY(caps->HasMacros);
     QCOMPARE(Items(&caps->Macro1), QStringList{"a"});
-    QVERIFY(F.Messages.Requests.isEmpty());
+    QVERIFY(F.Services.Requests.isEmpty());
     // The panel stays open after Done.
     QVERIFY(F.Editor->PanelOpen());
 }
@@ -65,19 +65,19 @@ void TestMacroEditorSettle::duplicateCoTriggerRefused()
     F.Record(QStringLiteral("b"));
     F.Editor->btnLeftCtrl->click();
     QVERIFY(!F.Editor->AcceptMacro());
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Duplicate Macro Trigger")});
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Duplicate Macro Trigger")});
     QCOMPARE(
-        F.Messages.LastText(),
+        F.LastMessage(),
         QStringLiteral("You cannot assign two different macros to the same trigger key combination. Choose a "
                        "co-trigger that is not already in use."));
-    QCOMPARE(F.Messages.Requests.last().Kind, DialogKindError);
+    QCOMPARE(F.Services.Requests.last().Kind, DialogKindError);
     // The key stays selected with its edits, still marked as modified so leaving it asks.
     QCOMPARE(F.Host.Key, caps);
     QCOMPARE(F.Host.Deselects, 0);
     QVERIFY(F.Editor->MacroModified());
-    F.Messages.Answers.enqueue(ModalResultCancel);
+    F.Services.Answers.enqueue(ModalResultCancel);
     QVERIFY(!F.Editor->FinishMacroEditing(true));
-    QCOMPARE(F.Messages.Titles().last(), QStringLiteral("Apply changes"));
+    QCOMPARE(F.Services.Titles().last(), QStringLiteral("Apply changes"));
     // A different co-trigger on the second slot lets it through.
     F.Editor->btnRightCtrl->click();
     QVERIFY(F.Editor->AcceptMacro());
@@ -104,10 +104,10 @@ void TestMacroEditorSettle::finishMacroEditing()
     TKBKey* caps = F.Caps();
     F.Open(caps);
     F.Record(QStringLiteral("a"));
-    F.Messages.Answers.enqueue(answer);
+    F.Services.Answers.enqueue(answer);
     QCOMPARE(F.Editor->FinishMacroEditing(true), result);
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Apply changes")});
-    const TUserDialogRequest& question = F.Messages.Requests.first();
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Apply changes")});
+    const TUserDialogRequest& question = F.Services.Requests.first();
     QCOMPARE(question.Message,
              QStringLiteral("This macro has been modified, do you want to apply these changes?"));
     QCOMPARE(question.Kind, DialogKindQuestion);
@@ -122,9 +122,9 @@ void TestMacroEditorSettle::finishWithoutApplyOrWithPendingKey()
     F.Open(F.Caps());
     F.Record(QStringLiteral("a"));
     QVERIFY(!F.Editor->FinishMacroEditing(false));
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Macro")});
-    QCOMPARE(F.Messages.LastText(), QStringLiteral("You must finish editing macro before proceeding"));
-    QCOMPARE(F.Messages.Requests.last().Kind, DialogKindWarning);
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Macro")});
+    QCOMPARE(F.LastMessage(), QStringLiteral("You must finish editing macro before proceeding"));
+    QCOMPARE(F.Services.Requests.last().Kind, DialogKindWarning);
     QVERIFY(F.Editor->MacroModified());
 
     // Without macro edits a pending remap is confirmed with Done of the key selection.
@@ -132,7 +132,7 @@ void TestMacroEditorSettle::finishWithoutApplyOrWithPendingKey()
     F.Host.Pending = true;
     QVERIFY(F.Editor->FinishMacroEditing(true));
     QCOMPARE(F.Host.KeyChangesAccepted, 1);
-    QCOMPARE(F.Messages.Requests.size(), 1);
+    QCOMPARE(F.Services.Requests.size(), 1);
     // Nothing pending and nothing selected: nothing to settle.
     QVERIFY(F.Editor->FinishMacroEditing(false));
 }
@@ -154,8 +154,8 @@ void TestMacroEditorSettle::capacityWarningsOnlyWhileModified()
     F.Open(caps);
     F.Record(QStringLiteral("b"));
     QVERIFY(F.Editor->CommitMacro());
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Macro Capacity Reached")});
-    const TUserDialogRequest& warning = F.Messages.Requests.last();
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Macro Capacity Reached")});
+    const TUserDialogRequest& warning = F.Services.Requests.last();
     QCOMPARE(warning.Message, QStringLiteral("Only 100 macros can be saved to a layout."));
     QCOMPARE(warning.Kind, DialogKindWarning);
     QCOMPARE(warning.ExtraButtons.size(), 1);
@@ -163,9 +163,9 @@ void TestMacroEditorSettle::capacityWarningsOnlyWhileModified()
     QCOMPARE(warning.ExtraButtons.first().Width, 150);
     QCOMPARE(warning.ButtonFlags, 0);
     // Done clears the flag first, so its own commit warns no more.
-    F.Messages.Requests.clear();
+    F.Services.Requests.clear();
     QVERIFY(F.Editor->AcceptMacro());
-    QVERIFY(F.Messages.Requests.isEmpty());
+    QVERIFY(F.Services.Requests.isEmpty());
     QVERIFY(caps->HasMacros);
 }
 
@@ -186,12 +186,12 @@ void TestMacroEditorSettle::layoutUnitLimitRefuses()
     F.Open(F.Caps());
     F.Record(QStringLiteral("b"));
     QVERIFY(!F.Editor->CommitMacro());
-    QCOMPARE(F.Messages.Titles(), QStringList{QStringLiteral("Macro Limit Reached")});
+    QCOMPARE(F.Services.Titles(), QStringList{QStringLiteral("Macro Limit Reached")});
     QCOMPARE(
-        F.Messages.LastText(),
+        F.LastMessage(),
         QStringLiteral("You have reached the macro limit for Profile 4. To proceed, please delete an unused "
                        "macro from this layout or create a new layout."));
-    QCOMPARE(F.Messages.Requests.last().Kind, DialogKindError);
+    QCOMPARE(F.Services.Requests.last().Kind, DialogKindError);
     // Without pending edits the limits are left to saving.
     F.Editor->SetMacroModified(false);
     QVERIFY(F.Editor->CommitMacro());

@@ -85,18 +85,16 @@ private slots:
     {
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         QCOMPARE(FForm->StartupFailed, false);
         FForm->IntroOffered = true; // no intro window over the tests
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
-        FFixture->Dialogs.Requests.clear();
+        FFixture->Services.Requests.clear();
     }
     void cleanup()
     {
-        SetTapAndHoldRunner({});
-        SetTimingDelaysRunner({});
         FForm.reset();
         FFixture.reset();
     }
@@ -144,11 +142,11 @@ private slots:
         // A click on the panel's background keeps the key selected.
         QTest::mouseClick(&Macro(), Qt::LeftButton, {}, QPoint(4, Macro().height() - 4));
         QCOMPARE(Layout().SelectedKey(), f1);
-        QCOMPARE(FFixture->Dialogs.Titles(), QStringList());
+        QCOMPARE(FFixture->Services.Titles(), QStringList());
         // A Double-Click from the menu and a custom delay from the timing dialog.
         Macro().btnMouseClicksMacro->click();
         Macro().lbMenuMacroClick(5);
-        SetTimingDelaysRunner([](TFormTimingDelays& form) {
+        FFixture->Services.OnWindow<TFormTimingDelays>([](TFormTimingDelays& form) {
             form.eCustomDelay->setText(QStringLiteral("40"));
             form.btnAccept->click();
         });
@@ -231,7 +229,7 @@ private slots:
         QWindow* window = Form().windowHandle();
         if (pressedBefore)
             PlayKeys(window, QStringLiteral("+a"));
-        SetTimingDelaysRunner([&](TFormTimingDelays& form) {
+        FFixture->Services.OnWindow<TFormTimingDelays>([&](TFormTimingDelays& form) {
             PlayKeys(window, pressedBefore ? QStringLiteral("^a ^a") : QStringLiteral("+a ^a"));
             form.btnCancel->click();
         });
@@ -245,12 +243,12 @@ private slots:
         QTest::mouseClick(BoxOf(CodeF1), Qt::LeftButton);
         ChooseEntry("lblMacro");
         Tap(Form().windowHandle(), LetterH);
-        FFixture->Dialogs.Answers.enqueue(ModalResultCancel);
+        FFixture->Services.Answers.enqueue(ModalResultCancel);
         QTest::mouseClick(BoxOf(CodeCaps), Qt::LeftButton);
-        QCOMPARE(FFixture->Dialogs.Titles(), QStringList{"Apply changes"});
+        QCOMPARE(FFixture->Services.Titles(), QStringList{"Apply changes"});
         QCOMPARE(Layout().SelectedKey(), KeyOf(CodeF1));
         // No drops the edit and moves on; the editor follows the new key.
-        FFixture->Dialogs.Answers.enqueue(ModalResultNo);
+        FFixture->Services.Answers.enqueue(ModalResultNo);
         QTest::mouseClick(BoxOf(CodeCaps), Qt::LeftButton);
         QCOMPARE(KeyOf(CodeF1)->Macro1.Count(), 0);
         QCOMPARE(Layout().SelectedKey(), KeyOf(CodeCaps));
@@ -265,7 +263,7 @@ private slots:
         Macro().rgMacro2->click();
         Tap(Form().windowHandle(), LetterI);
         Control<TPictureButton>(Form(), "btnDone")->click();
-        QCOMPARE(FFixture->Dialogs.Titles(), QStringList{"Duplicate Macro Trigger"});
+        QCOMPARE(FFixture->Services.Titles(), QStringList{"Duplicate Macro Trigger"});
         QVERIFY(Layout().KeySelected());
         // Cancel of the key puts its macros back as they were.
         Control<TPictureButton>(Form(), "btnCancel")->click();
@@ -276,7 +274,7 @@ private slots:
     void tapAndHoldTakesKeysFromTheHook()
     {
         QTest::mouseClick(BoxOf(CodeCaps), Qt::LeftButton);
-        SetTapAndHoldRunner([](TFormTapAndHold& form) {
+        FFixture->Services.OnWindow<TFormTapAndHold>([](TFormTapAndHold& form) {
             form.show();
             form.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&form));

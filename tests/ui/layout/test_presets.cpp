@@ -2,6 +2,8 @@
 // Presets: every table applied whole (targets looked up by key name), the layer question with its
 // four answers, the keypad on the Fn layer, the hotkey sets with their macros, settling an open
 // macro edit first, and closing the preset's own question after a nested dialog.
+#include "../support/fake_services.h"
+
 #include "formats/u_base_key_service.h"
 #include "model/u_key_layer.h"
 #include "ui/common/u_user_dialog.h"
@@ -71,7 +73,7 @@ class TestPresets : public QObject {
 
 private slots:
     void init();
-    void cleanup() { SetUserDialogAnswerer({}); }
+    void cleanup() { FServices.reset(); }
 
     void everyPresetAppliesAllEntries_data();
     void everyPresetAppliesAllEntries();
@@ -92,7 +94,9 @@ private slots:
 
 private:
     void Answer(std::function<int(const TUserDialogRequest&)> answer);
-    QVector<TUserDialogRequest> FRequests;
+    // Answers the messages of the action menus.
+    std::unique_ptr<testing::TFakeServices> FServices;
+    QVector<TUserDialogRequest>& Requests() { return FServices->Requests; }
     std::unique_ptr<TBaseKeyService> FService;
     TFakeHost FHost;
 };
@@ -104,16 +108,13 @@ void TestPresets::init()
     FService->LoadDefaultLayers(0);
     FService->CurrentLayer = FService->LayerByIndex(0);
     FHost = TFakeHost();
-    FRequests.clear();
+    FServices = std::make_unique<testing::TFakeServices>();
     Answer([](const TUserDialogRequest&) { return int(ModalResultCancel); });
 }
 
 void TestPresets::Answer(std::function<int(const TUserDialogRequest&)> answer)
 {
-    SetUserDialogAnswerer([this, answer](const TUserDialogRequest& request) {
-        FRequests << request;
-        return answer(request);
-    });
+    FServices->Answer = std::move(answer);
 }
 
 void TestPresets::everyPresetAppliesAllEntries_data()
@@ -213,8 +214,8 @@ void TestPresets::alternateLayout()
     Answer([&](const TUserDialogRequest& request) { return ClickExtraButton(request, button); });
     AlternateLayoutClick(FHost, *FService, preset);
 
-    QCOMPARE(FRequests.size(), 1);
-    const TUserDialogRequest& question = FRequests.first();
+    QCOMPARE(Requests().size(), 1);
+    const TUserDialogRequest& question = Requests().first();
     QCOMPARE(question.Title, QStringLiteral("Alternate Layout"));
     QCOMPARE(question.Message,
              QStringLiteral("To which Layer would you like to apply this alternate layout?\n\n"
@@ -308,12 +309,12 @@ void TestPresets::keypad()
     QFETCH(int, position);
     Answer([&](const TUserDialogRequest&) { return answer; });
     KeypadPresetClick(FHost, *FService, preset);
-    QCOMPARE(FRequests.size(), 1);
-    QCOMPARE(FRequests.first().Title, QStringLiteral("Insert Numeric Keypad"));
-    QCOMPARE(FRequests.first().Message,
+    QCOMPARE(Requests().size(), 1);
+    QCOMPARE(Requests().first().Title, QStringLiteral("Insert Numeric Keypad"));
+    QCOMPARE(Requests().first().Message,
              QStringLiteral("Inserting this numeric keypad may overwrite existing remaps "
                             "in the Fn Layer of this Layout, proceed?"));
-    QCOMPARE(FRequests.first().ButtonFlags, DialogButtonYes | DialogButtonNo);
+    QCOMPARE(Requests().first().ButtonFlags, DialogButtonYes | DialogButtonNo);
     const bool yes = answer == ModalResultYes;
     const QStringList calls =
         yes ? QStringList{"finish", "pending 1", "changed", "layer 1", "info"} : QStringList{"finish"};
@@ -352,13 +353,13 @@ void TestPresets::hotkeys()
     Answer([](const TUserDialogRequest&) { return int(ModalResultYes); });
     HotkeyPresetClick(FHost, *FService, preset);
 
-    QCOMPARE(FRequests.size(), 1);
-    QCOMPARE(FRequests.first().Title, QStringLiteral("Preconfigured Hotkeys"));
+    QCOMPARE(Requests().size(), 1);
+    QCOMPARE(Requests().first().Title, QStringLiteral("Preconfigured Hotkeys"));
     const QString name =
         preset == Hotkeys2Preset ? QStringLiteral("Marlowind2") : QStringLiteral("Marlowind Pro");
-    QCOMPARE(FRequests.first().Message, QStringLiteral("Insert ") + name +
-                                            QStringLiteral(" Hotkeys?\n\nNote: Implementing this layout may "
-                                                           "overwrite existing macros/remaps."));
+    QCOMPARE(Requests().first().Message, QStringLiteral("Insert ") + name +
+                                             QStringLiteral(" Hotkeys?\n\nNote: Implementing this layout may "
+                                                            "overwrite existing macros/remaps."));
     QCOMPARE(FHost.Calls, (QStringList{"finish", "pending 1", "modified 1", "changed", "redraw", "info"}));
     const QVector<TPresetHotkey>& table = HotkeyTable(preset);
     QCOMPARE(table.size(), 8);
@@ -405,7 +406,7 @@ void TestPresets::settleRefusedAsksNothing()
         KeypadPresetClick(FHost, *FService, preset);
     else
         HotkeyPresetClick(FHost, *FService, preset);
-    QVERIFY(FRequests.isEmpty());
+    QVERIFY(Requests().isEmpty());
     QCOMPARE(FHost.Calls, QStringList{"finish"});
     QVERIFY(FService->BuildLayoutLines().isEmpty());
 }
@@ -425,7 +426,7 @@ void TestPresets::presetOverMacrosAndTapHold()
         return ClickExtraButton(request, QStringLiteral("Top Layer"));
     });
     AlternateLayoutClick(FHost, *FService, DvorakPreset);
-    QCOMPARE(FRequests.size(), 1);
+    QCOMPARE(Requests().size(), 1);
     QVERIFY(q->HasMacros);
     QCOMPARE(q->Macro1.Count(), 1);
     QVERIFY(!w->HasTapHold);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tap-and-hold step of the main window and its dialog: the rules in their order, fields that
 // take only captured keys, the delay field, and what Accept refuses.
+#include "../support/fake_services.h"
+
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
@@ -58,17 +60,15 @@ private:
     TBaseKeyService FService;
     TSession FSession;
     TFileService FFiles{FSession};
-    QVector<TUserDialogRequest> FMessages;
+    // Answers OK to every message and plays the dialog as AnswerWith says.
+    testing::TFakeServices FServices;
+    QVector<TUserDialogRequest>& FMessages = FServices.Requests;
     int FDialogsRun = 0;
 };
 
 void TestTapAndHold::initTestCase()
 {
     FService.LoadKeyCatalogue();
-    SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-        FMessages << request;
-        return ModalResultOk;
-    });
 }
 
 void TestTapAndHold::init()
@@ -83,18 +83,17 @@ void TestTapAndHold::init()
 
 void TestTapAndHold::cleanup()
 {
-    SetTapAndHoldRunner({});
+    FServices.OnWindow<TFormTapAndHold>({});
 }
 
 void TestTapAndHold::cleanupTestCase()
 {
-    SetUserDialogAnswerer({});
     delete CurrentTapAndHoldDialog();
 }
 
 void TestTapAndHold::AnswerWith(const QString& delay)
 {
-    SetTapAndHoldRunner([this, delay](TFormTapAndHold& form) {
+    FServices.OnWindow<TFormTapAndHold>([this, delay](TFormTapAndHold& form) {
         ++FDialogsRun;
         form.SetActionFromKey(EscCode, form.eTapAction);
         form.SetActionFromKey(LeftCtrlCode, form.eHoldAction);
@@ -163,7 +162,7 @@ void TestTapAndHold::rulesInOrder()
     FService.CurrentLayer = FService.LayerByIndex(layer);
     AnswerWith(QStringLiteral("300"));
 
-    const bool accepted = AssignTapAndHold(FService, FFiles, Key(code, layer));
+    const bool accepted = AssignTapAndHold(FServices, nullptr, FService, FFiles, Key(code, layer));
     QCOMPARE(accepted, refusal.isEmpty());
     QCOMPARE(FDialogsRun, refusal.isEmpty() ? 1 : 0);
     if (refusal.isEmpty()) {
@@ -186,7 +185,7 @@ void TestTapAndHold::acceptStoresTheAction()
 {
     AnswerWith(QStringLiteral("125"));
     TKBKey* caps = Key(CapsCode);
-    QVERIFY(AssignTapAndHold(FService, FFiles, caps));
+    QVERIFY(AssignTapAndHold(FServices, nullptr, FService, FFiles, caps));
     QVERIFY(caps->HasTapHold);
     QCOMPARE(int(caps->TapKey->Code), EscCode);
     QCOMPARE(int(caps->HoldKey->Code), LeftCtrlCode);
@@ -196,12 +195,12 @@ void TestTapAndHold::acceptStoresTheAction()
 
 void TestTapAndHold::cancelChangesNothing()
 {
-    SetTapAndHoldRunner([](TFormTapAndHold& form) {
+    FServices.OnWindow<TFormTapAndHold>([](TFormTapAndHold& form) {
         form.SetActionFromKey(EscCode, form.eTapAction);
         form.btnCancel->click();
     });
     TKBKey* caps = Key(CapsCode);
-    QVERIFY(!AssignTapAndHold(FService, FFiles, caps));
+    QVERIFY(!AssignTapAndHold(FServices, nullptr, FService, FFiles, caps));
     QVERIFY(!caps->HasTapHold);
     QVERIFY(!caps->TapKey);
     QVERIFY(FMessages.isEmpty());
@@ -213,14 +212,14 @@ void TestTapAndHold::opensWithTheKeysValues()
     QString hold;
     QString delay;
     int tapCode = -1;
-    SetTapAndHoldRunner([&](TFormTapAndHold& form) {
+    FServices.OnWindow<TFormTapAndHold>([&](TFormTapAndHold& form) {
         tap = form.eTapAction->text();
         hold = form.eHoldAction->text();
         delay = form.eTimingDelay->text();
         tapCode = form.TapCode;
         form.btnCancel->click();
     });
-    QVERIFY(!RunTapAndHoldDialog(FService, nullptr, nullptr, 0));
+    QVERIFY(!RunTapAndHoldDialog(FServices, nullptr, FService, nullptr, nullptr, 0));
     QCOMPARE(tap, QString());
     QCOMPARE(hold, QString());
     QCOMPARE(delay, QStringLiteral("250"));
@@ -230,7 +229,8 @@ void TestTapAndHold::opensWithTheKeysValues()
     const TKBKey* held = nullptr;
     FService.ParseLayout({QStringLiteral("[caps]>[esc][t&h5000][lctrl]")});
     held = Key(CapsCode);
-    QVERIFY(!RunTapAndHoldDialog(FService, held->TapKey.get(), held->HoldKey.get(), held->TapHoldTime));
+    QVERIFY(!RunTapAndHoldDialog(FServices, nullptr, FService, held->TapKey.get(), held->HoldKey.get(),
+                                 held->TapHoldTime));
     QCOMPARE(tap, FService.CatalogueKey(EscCode)->LongName);
     QCOMPARE(hold, FService.CatalogueKey(LeftCtrlCode)->LongName);
     // A delay from the file beyond the field's three digits shows whole, so Accept can refuse it.
@@ -266,7 +266,7 @@ void TestTapAndHold::acceptRefusals()
     QFETCH(QString, refusal);
     bool visibleAfter = false;
     int result = -1;
-    SetTapAndHoldRunner([&](TFormTapAndHold& form) {
+    FServices.OnWindow<TFormTapAndHold>([&](TFormTapAndHold& form) {
         if (withTap)
             form.SetActionFromKey(EscCode, form.eTapAction);
         if (withHold)
@@ -277,7 +277,7 @@ void TestTapAndHold::acceptRefusals()
         result = form.result();
         visibleAfter = result == ModalResultNone;
     });
-    QCOMPARE(RunTapAndHoldDialog(FService, nullptr, nullptr, 0), refusal.isEmpty());
+    QCOMPARE(RunTapAndHoldDialog(FServices, nullptr, FService, nullptr, nullptr, 0), refusal.isEmpty());
     QCOMPARE(visibleAfter, !refusal.isEmpty());
     if (refusal.isEmpty()) {
         QVERIFY(FMessages.isEmpty());
@@ -308,7 +308,7 @@ void TestTapAndHold::delayStepping()
     QFETCH(QString, text);
     QFETCH(int, key);
     QFETCH(QString, shown);
-    TFormTapAndHold form(FService);
+    TFormTapAndHold form(FServices, FService);
     form.eTimingDelay->setText(text);
     SendKey(form.eTimingDelay, key);
     QCOMPARE(form.eTimingDelay->text(), shown);
@@ -318,7 +318,7 @@ void TestTapAndHold::delayStepping()
 void TestTapAndHold::actionFieldsTakeOnlyCapturedKeys()
 {
     TFormTapAndHold* shownForm = nullptr;
-    SetTapAndHoldRunner([&](TFormTapAndHold& form) {
+    FServices.OnWindow<TFormTapAndHold>([&](TFormTapAndHold& form) {
         shownForm = &form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -342,7 +342,7 @@ void TestTapAndHold::actionFieldsTakeOnlyCapturedKeys()
         QCOMPARE(form.HoldCode, LeftCtrlCode);
         form.btnCancel->click();
     });
-    QVERIFY(!RunTapAndHoldDialog(FService, nullptr, nullptr, 0));
+    QVERIFY(!RunTapAndHoldDialog(FServices, nullptr, FService, nullptr, nullptr, 0));
     QVERIFY(shownForm);
     // Hidden again: the hook's keys no longer go to it.
     QVERIFY(!TapAndHoldDialogInput(65));
@@ -350,7 +350,7 @@ void TestTapAndHold::actionFieldsTakeOnlyCapturedKeys()
 
 void TestTapAndHold::accessibleNames()
 {
-    TFormTapAndHold form(FService);
+    TFormTapAndHold form(FServices, FService);
     QCOMPARE(form.eTapAction->accessibleName(), QStringLiteral("Tap Action"));
     QCOMPARE(form.eHoldAction->accessibleName(), QStringLiteral("Hold Action"));
     QCOMPARE(form.eTimingDelay->accessibleName(), QStringLiteral("Delay (1-999ms)"));

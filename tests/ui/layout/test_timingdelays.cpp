@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The timing-delay dialog: random or custom delay, the range it accepts, Up/Down stepping, and
 // the results the macro editor turns into delay items.
+#include "../support/fake_services.h"
+
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -22,7 +24,7 @@ class TestTimingDelays : public QObject {
 private slots:
     void initTestCase();
     void init() { FMessages.clear(); }
-    void cleanup() { SetTimingDelaysRunner({}); }
+    void cleanup() { FServices.OnWindow<TFormTimingDelays>({}); }
     void cleanupTestCase();
 
     void results_data();
@@ -35,20 +37,15 @@ private slots:
     void accessibleNames();
 
 private:
-    QVector<TUserDialogRequest> FMessages;
+    // Answers OK to every message and plays the dialog as each test says.
+    testing::TFakeServices FServices;
+    QVector<TUserDialogRequest>& FMessages = FServices.Requests;
 };
 
-void TestTimingDelays::initTestCase()
-{
-    SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-        FMessages << request;
-        return ModalResultOk;
-    });
-}
+void TestTimingDelays::initTestCase() {}
 
 void TestTimingDelays::cleanupTestCase()
 {
-    SetUserDialogAnswerer({});
     delete CurrentTimingDelaysDialog();
 }
 
@@ -75,7 +72,7 @@ void TestTimingDelays::results()
     QFETCH(int, result);
     QFETCH(bool, refused);
     bool stayed = false;
-    SetTimingDelaysRunner([&](TFormTimingDelays& form) {
+    FServices.OnWindow<TFormTimingDelays>([&](TFormTimingDelays& form) {
         if (input == u"cancel") {
             form.btnCancel->click();
             return;
@@ -90,7 +87,7 @@ void TestTimingDelays::results()
         if (stayed)
             form.btnCancel->click();
     });
-    QCOMPARE(RunTimingDelayDialog(), result);
+    QCOMPARE(RunTimingDelayDialog(FServices, nullptr), result);
     QCOMPARE(stayed, refused);
     if (!refused) {
         QVERIFY(FMessages.isEmpty());
@@ -107,7 +104,7 @@ void TestTimingDelays::results()
 
 void TestTimingDelays::typingUnticksRandom()
 {
-    TFormTimingDelays form;
+    TFormTimingDelays form(FServices);
     form.Label1Click();
     QVERIFY(form.rbRandom->isChecked());
     QTest::keyClicks(form.eCustomDelay, QStringLiteral("42"));
@@ -120,7 +117,7 @@ void TestTimingDelays::typingUnticksRandom()
 
 void TestTimingDelays::labelTicksRandom()
 {
-    TFormTimingDelays form;
+    TFormTimingDelays form(FServices);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.Label1, &release);
@@ -144,7 +141,7 @@ void TestTimingDelays::stepping()
     QFETCH(QString, text);
     QFETCH(int, key);
     QFETCH(int, delay);
-    TFormTimingDelays form;
+    TFormTimingDelays form(FServices);
     form.eCustomDelay->setText(text);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(form.eCustomDelay, &press);
@@ -156,7 +153,7 @@ void TestTimingDelays::opensEmptyAndFreesThePrevious()
 {
     // Every opening's dialog, each watched on its own: one pointer for all would follow the newest.
     QVector<QPointer<TFormTimingDelays>> opened;
-    SetTimingDelaysRunner([&opened](TFormTimingDelays& form) {
+    FServices.OnWindow<TFormTimingDelays>([&opened](TFormTimingDelays& form) {
         opened << &form;
         QVERIFY(!form.rbRandom->isChecked());
         QCOMPARE(form.eCustomDelay->text(), QString());
@@ -166,11 +163,11 @@ void TestTimingDelays::opensEmptyAndFreesThePrevious()
         form.eCustomDelay->setText(QStringLiteral("250"));
         form.btnCancel->click();
     });
-    QCOMPARE(RunTimingDelayDialog(), -1);
+    QCOMPARE(RunTimingDelayDialog(FServices, nullptr), -1);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened[0]);
     QCOMPARE(CurrentTimingDelaysDialog(), opened[0].data());
-    QCOMPARE(RunTimingDelayDialog(), -1);
+    QCOMPARE(RunTimingDelayDialog(FServices, nullptr), -1);
     QCOMPARE(opened.size(), 2);
     QVERIFY2(opened[0].isNull(), "the dialog of the first opening is still alive");
     QVERIFY(opened[1]);
@@ -179,7 +176,7 @@ void TestTimingDelays::opensEmptyAndFreesThePrevious()
 
 void TestTimingDelays::accessibleNames()
 {
-    TFormTimingDelays form;
+    TFormTimingDelays form(FServices);
     QCOMPARE(form.rbRandom->accessibleName(), QStringLiteral("Random Delay (1-150ms)"));
     QCOMPARE(form.eCustomDelay->accessibleName(), QStringLiteral("Custom Delay (1-999ms)"));
     QCOMPARE(form.btnAccept->accessibleName(), QStringLiteral("Accept"));

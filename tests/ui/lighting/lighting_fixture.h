@@ -42,9 +42,9 @@ public:
                          ledFirmware.toLatin1() + "\r\n");
         if (!appSettings.isNull())
             WriteAll(Files->Root + QStringLiteral("/settings/app_settings.txt"), appSettings);
-        Form = std::make_unique<TFormMain>(Files->Session);
+        Form = std::make_unique<TFormMain>(Files->Session, Files->Services);
         Form->SwitchTab(1);
-        Files->Dialogs.Requests.clear();
+        Files->Services.Requests.clear();
     }
     ~TLightingFixture()
     {

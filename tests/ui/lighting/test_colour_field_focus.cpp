@@ -128,14 +128,14 @@ private slots:
             QVERIFY(!edit->hasFocus());
         } else {
             // The close question is asked with the typed colour already counted; No keeps the window.
-            F->Files->Dialogs.Answers.enqueue(ModalResultCancel);
+            F->Files->Services.Answers.enqueue(ModalResultCancel);
             F->Form->close();
         }
         QCOMPARE(Stored(base), stored);
         QCOMPARE(edit->text(), shown);
         QCOMPARE(F->Form->Document()->LightingChanged(), true);
         if (leave == u"close")
-            QCOMPARE(F->Files->Dialogs.Requests.size(), 1);
+            QCOMPARE(F->Files->Services.Requests.size(), 1);
         if (leave == u"tab") {
             const QStringList looks = LayoutLooks();
             QVERIFY(looks.contains(QStringLiteral("Esc|") + ColourHex(NoColour)));
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(Stored(base), 0);
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
         // Nothing changed, so closing asks nothing.
-        QCOMPARE(F->Files->Dialogs.Requests.size(), 0);
+        QCOMPARE(F->Files->Services.Requests.size(), 0);
         if (!close) {
             const QStringList looks = LayoutLooks();
             OpenAndCloseAnotherWindow();

@@ -234,7 +234,7 @@ private slots:
         QVERIFY(QDir().mkpath(F->AppSettingsPath()));
         F->Editor().custColorDragDrop(2, 0x00FF00);
         QCOMPARE(F->Editor().CustomColour(2), 0x00FF00);
-        QCOMPARE(F->Files->Dialogs.Titles(), QStringList());
+        QCOMPARE(F->Files->Services.Titles(), QStringList());
     }
 
     void dropThroughTheSwatch()

@@ -382,15 +382,15 @@ private slots:
         QCOMPARE(F->Service().CurrentLayer->LayerIndex, 1);
         F->Choose(effect);
         F->Form->SetChanged(false, false);
-        F->Files->Dialogs.Answers.enqueue(answer);
+        F->Files->Services.Answers.enqueue(answer);
         Control<TPictureButton>(*F->Form, "btnResetAll")->click();
         if (message.isEmpty()) {
-            QCOMPARE(F->Files->Dialogs.Requests.size(), 0);
+            QCOMPARE(F->Files->Services.Requests.size(), 0);
         } else {
-            QCOMPARE(F->Files->Dialogs.Requests.size(), 1);
-            QCOMPARE(F->Files->Dialogs.Requests[0].Title, QStringLiteral("Reset Lighting"));
-            QCOMPARE(F->Files->Dialogs.Requests[0].Message, message);
-            QCOMPARE(F->Files->Dialogs.Requests[0].Kind, DialogKindQuestion);
+            QCOMPARE(F->Files->Services.Requests.size(), 1);
+            QCOMPARE(F->Files->Services.Requests[0].Title, QStringLiteral("Reset Lighting"));
+            QCOMPARE(F->Files->Services.Requests[0].Message, message);
+            QCOMPARE(F->Files->Services.Requests[0].Kind, DialogKindQuestion);
         }
         QCOMPARE(F->Key(20)->KeyColour, erased ? NoColour : 0x123456);
         if (erased)

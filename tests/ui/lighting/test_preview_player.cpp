@@ -188,10 +188,10 @@ private slots:
         QVERIFY(running());
         F->Form->SetChanged(false, true);
         bool runningWhileAsked = true;
-        F->Files->Dialogs.OnRequest = [&](const TUserDialogRequest&) { runningWhileAsked = running(); };
-        F->Files->Dialogs.Answers.enqueue(answer);
+        F->Files->Services.OnRequest = [&](const TUserDialogRequest&) { runningWhileAsked = running(); };
+        F->Files->Services.Answers.enqueue(answer);
         QCOMPARE(F->Form->ConfirmSaveChanges(false), answer == 7);
-        QCOMPARE(F->Files->Dialogs.Titles(), QStringList{"Save"});
+        QCOMPARE(F->Files->Services.Titles(), QStringList{"Save"});
         QCOMPARE(runningWhileAsked, false);
         QVERIFY(running());
     }
@@ -263,7 +263,7 @@ private slots:
         F->Player().LoadGifPreview(5, 7);
         QVERIFY(F->Editor().Viewer()->isHidden());
         QCOMPARE(F->Player().currentGifName, QString());
-        QCOMPARE(F->Files->Dialogs.Requests.size(), 0);
+        QCOMPARE(F->Files->Services.Requests.size(), 0);
     }
 
     void monochromeRepaintsAfterAColourChange()

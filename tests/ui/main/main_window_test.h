@@ -22,9 +22,9 @@ protected:
     {
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         QVERIFY(!FForm->StartupFailed);
-        FFixture->Dialogs.Requests.clear();
+        FFixture->Services.Requests.clear();
     }
     // For cleanup(): the window goes before the fixture whose answerers it may still call.
     void CloseWindow()

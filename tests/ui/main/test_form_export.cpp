@@ -19,7 +19,7 @@ class TestFormExport : public QObject, public TMainWindowUnderTest {
     QStringList Messages() const
     {
         QStringList messages;
-        for (const TUserDialogRequest& request : FFixture->Dialogs.Requests)
+        for (const TUserDialogRequest& request : FFixture->Services.Requests)
             messages << request.Message;
         return messages;
     }
@@ -27,7 +27,7 @@ class TestFormExport : public QObject, public TMainWindowUnderTest {
     int Export(const char* box)
     {
         int result = -1;
-        SetExportFormRunner([&](TFormExport& form) {
+        FFixture->Services.OnWindow<TFormExport>([&](TFormExport& form) {
             form.findChild<QCheckBox*>(QString::fromLatin1(box))->click();
             form.btnAcceptClick();
             result = form.result();
@@ -42,14 +42,10 @@ private slots:
         OpenWindow();
         FFolder = FFixture->Scratch.path() + QStringLiteral("/export");
         QDir().mkpath(FFolder);
-        FFixture->NextFolder = FFolder;
+        FFixture->Services.NextFolder = FFolder;
         FForm->KeyService()->RemapKey(FForm->KeyService()->KeyInLayer(0, 9), 27); // Tab gives Esc
     }
-    void cleanup()
-    {
-        SetExportFormRunner({});
-        CloseWindow();
-    }
+    void cleanup() { CloseWindow(); }
 
     void replaceQuestion_data()
     {
@@ -105,10 +101,10 @@ private slots:
         for (const QString& name : existing)
             WriteAll(FFolder + u'/' + name, mine);
         for (const int answer : answers)
-            FFixture->Dialogs.Answers.enqueue(answer);
+            FFixture->Services.Answers.enqueue(answer);
         QCOMPARE(Export(box.constData()), result);
         QCOMPARE(Messages(), messages);
-        for (const TUserDialogRequest& request : std::as_const(FFixture->Dialogs.Requests)) {
+        for (const TUserDialogRequest& request : std::as_const(FFixture->Services.Requests)) {
             QCOMPARE(request.Title, QStringLiteral("Export"));
             if (request.Message.endsWith(u'?'))
                 QCOMPARE(request.ButtonFlags, DialogButtonYes | DialogButtonNo);
@@ -126,8 +122,8 @@ private slots:
         QCOMPARE(Messages(), QStringList{"Files exported successfully!"});
         const QByteArray first = ReadAll(FFolder + "/layout1.txt");
         FForm->KeyService()->RemapKey(FForm->KeyService()->KeyInLayer(0, 9), 9);
-        FFixture->Dialogs.Requests.clear();
-        FFixture->Dialogs.Answers << ModalResultNo << ModalResultNo;
+        FFixture->Services.Requests.clear();
+        FFixture->Services.Answers << ModalResultNo << ModalResultNo;
         QCOMPARE(Export("chkBoth"), 0);
         QCOMPARE(Messages().size(), 3);
         QCOMPARE(ReadAll(FFolder + "/layout1.txt"), first);
@@ -137,7 +133,7 @@ private slots:
     {
         // A link left there, even one to nothing, is a name in use.
         QVERIFY(QFile::link(FFolder + "/nowhere", FFolder + "/layout1.txt"));
-        FFixture->Dialogs.Answers.enqueue(ModalResultNo);
+        FFixture->Services.Answers.enqueue(ModalResultNo);
         QCOMPARE(Export("chkLayout"), 0);
         QCOMPARE(Messages().first(),
                  QStringLiteral("layout1.txt already exists in this folder. Replace it?"));

@@ -56,16 +56,16 @@ private slots:
         // Opening the profile: the read fails and the user dismisses the error.
         QCOMPARE(Form().LoadLayoutFile(layout), false);
         // The error report's own message comes first, then the window's.
-        QCOMPARE(Fixture().Dialogs.Titles().last(), QStringLiteral("Load Layout File"));
-        Fixture().Dialogs.Requests.clear();
+        QCOMPARE(Fixture().Services.Titles().last(), QStringLiteral("Load Layout File"));
+        Fixture().Services.Requests.clear();
 
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, false);
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Answers.enqueue(answer);
         Form().btnSaveClick();
 
-        QVERIFY(!Fixture().Dialogs.Requests.isEmpty());
-        const TUserDialogRequest& question = Fixture().Dialogs.Requests.first();
+        QVERIFY(!Fixture().Services.Requests.isEmpty());
+        const TUserDialogRequest& question = Fixture().Services.Requests.first();
         QCOMPARE(question.Title, QStringLiteral("Save Profile"));
         QCOMPARE(question.Message,
                  QStringLiteral("layout1.txt could not be read when the profile was opened. "
@@ -73,20 +73,20 @@ private slots:
         QCOMPARE(question.Kind, DialogKindQuestion);
         QCOMPARE(question.ButtonFlags, DialogButtonYes | DialogButtonNo | DialogDefaultNo);
         if (after == u"saved") {
-            QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save Profile", "Profile 1 Saved"}));
+            QCOMPARE(Fixture().Services.Titles(), (QStringList{"Save Profile", "Profile 1 Saved"}));
             QVERIFY(ReadAll(layout).contains("[tab]>[esc]\r\n"));
             QCOMPARE(Form().Document()->LayoutChanged(), false);
             QCOMPARE(Form().FileService()->WasUnread(layout), false);
             return;
         }
         if (after == u"refused") {
-            QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save Profile", "Save Profile"}));
-            QCOMPARE(Fixture().Dialogs.Requests.last().Message,
+            QCOMPARE(Fixture().Services.Titles(), (QStringList{"Save Profile", "Save Profile"}));
+            QCOMPARE(Fixture().Services.Requests.last().Message,
                      "Error saving file: " + layout +
                          ", layout1.txt is a device or a pipe; the program only replaces plain files"
                          "\nConfirm that the v-drive is still open.");
         } else {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
+            QCOMPARE(Fixture().Services.Titles(), QStringList{"Save Profile"});
         }
         QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(ReadAll(Fixture().Lighting(1)), lighting);
@@ -109,10 +109,10 @@ private slots:
         QVERIFY(QFile::resize(layout, 0));
         WriteAll(layout, original);
         QVERIFY(Form().LoadLayoutFile(layout));
-        Fixture().Dialogs.Requests.clear();
+        Fixture().Services.Requests.clear();
         Form().SetChanged(true, false);
         Form().btnSaveClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Profile 1 Saved"});
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Profile 1 Saved"});
     }
 
     // An export into a folder where the file's name is a link leaves what the link points at alone.
@@ -136,14 +136,14 @@ private slots:
         else if (kind == u"fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
         QVERIFY(QFile::link(target, folder + "/layout1.txt"));
-        Fixture().NextFolder = folder;
-        Fixture().Dialogs.Answers.enqueue(ModalResultYes); // replace what stands there
-        SetExportFormRunner([](TFormExport& form) { form.btnAcceptClick(); });
+        Fixture().Services.NextFolder = folder;
+        Fixture().Services.Answers.enqueue(ModalResultYes); // replace what stands there
+        Fixture().Services.OnWindow<TFormExport>([](TFormExport& form) { form.btnAcceptClick(); });
         Form().btnExportClick();
-        SetExportFormRunner({});
+        Fixture().Services.OnWindow<TFormExport>({});
 
         QStringList messages;
-        for (const TUserDialogRequest& request : Fixture().Dialogs.Requests) {
+        for (const TUserDialogRequest& request : Fixture().Services.Requests) {
             if (request.Title == u"Export")
                 messages << request.Message;
         }
@@ -164,14 +164,16 @@ private slots:
     // In the real dialog Enter answers No, so a hurried key press keeps the file.
     void enterAnswersNo()
     {
-        SetUserDialogAnswerer({});
+        Fixture().Services.Answer = [](const TUserDialogRequest& request) {
+            return RunUserDialog(request, nullptr);
+        };
         QTimer::singleShot(0, this, [] {
             if (TFormUserDialog* dialog = CurrentUserDialog())
                 QTest::keyClick(dialog, Qt::Key_Return);
         });
-        const int result = ShowUserDialog(QStringLiteral("Save Profile"), QStringLiteral("Replace it?"),
-                                          DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight,
-                                          DialogButtonYes | DialogButtonNo | DialogDefaultNo);
+        const int result = Fixture().Services.ShowUserDialog(
+            QStringLiteral("Save Profile"), QStringLiteral("Replace it?"), DialogKindQuestion, 0, QString(),
+            {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo | DialogDefaultNo);
         QCOMPARE(result, int(ModalResultNo));
     }
 };

@@ -27,8 +27,8 @@ private slots:
 
         QCOMPARE(Form().SaveProfile(true), false);
 
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
-        QCOMPARE(Fixture().Dialogs.Requests.last().Message,
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Save Profile"});
+        QCOMPARE(Fixture().Services.Requests.last().Message,
                  "Error saving file: " + lighting +
                      ", led1.txt is a folder; the program only replaces plain files\nlayout1.txt was saved."
                      "\nConfirm that the v-drive is still open.");

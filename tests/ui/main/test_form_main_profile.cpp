@@ -69,7 +69,7 @@ private slots:
         QFETCH(bool, saved);
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27); // Tab sends Escape
         Form().SetChanged(changed, false);
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Answers.enqueue(answer);
         Form().imgProfileClick();
         QCOMPARE(Form().ProfileListMode, 1);
         QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), true);
@@ -78,12 +78,12 @@ private slots:
         QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), false);
         QCOMPARE(Form().ProfileNumber, profile);
         if (changed) {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save"});
-            QCOMPARE(Fixture().Dialogs.Requests.first().Message,
+            QCOMPARE(Fixture().Services.Titles(), QStringList{"Save"});
+            QCOMPARE(Fixture().Services.Requests.first().Message,
                      QStringLiteral("Do you want to save changes to Profile 1?"));
-            QCOMPARE(Fixture().Dialogs.Requests.first().ButtonFlags, 3);
+            QCOMPARE(Fixture().Services.Requests.first().ButtonFlags, 3);
         } else {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+            QCOMPARE(Fixture().Services.Titles(), QStringList());
         }
         QCOMPARE(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"), saved);
         QCOMPARE(Form().Document()->LayoutChanged(), answer == 2);
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(Form().ProfileNumber, 7);
         QCOMPARE(QFileInfo(Fixture().Layout(7)).size(), 0);
         QCOMPARE(QFileInfo(Fixture().Lighting(7)).size(), 0);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
         QCOMPARE(Form().KeyService()->BuildLayoutLines(), QStringList());
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->Hint(), QStringLiteral("PROFILE 7"));
     }
@@ -128,8 +128,8 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, false);
         Form().btnSaveClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(profile)});
-        const TUserDialogRequest& request = Fixture().Dialogs.Requests.first();
+        QCOMPARE(Fixture().Services.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(profile)});
+        const TUserDialogRequest& request = Fixture().Services.Requests.first();
         QCOMPARE(request.Message, message);
         QCOMPARE(request.Kind, 2);
         QCOMPARE(request.CheckText, QStringLiteral("Hide this notification?"));
@@ -139,17 +139,17 @@ private slots:
 
     void hideSaveMessagePersists()
     {
-        Fixture().Dialogs.Answers.enqueue(101);
+        Fixture().Services.Answers.enqueue(101);
         Form().btnSaveClick();
         QVERIFY(ReadAll(Fixture().Root + "/settings/app_settings.txt").contains("save_msg=on\r\n"));
-        Fixture().Dialogs.Requests.clear();
+        Fixture().Services.Requests.clear();
         Form().btnSaveClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
         // Also after a restart.
         FForm.reset();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         Form().btnSaveClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
     }
 
     void saveFailureKeepsChanges()
@@ -159,8 +159,8 @@ private slots:
         Form().SetChanged(true, true);
         QCOMPARE(Form().SaveProfile(true), false);
         // One dialog, its text saying once what failed.
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
-        const QString message = Fixture().Dialogs.Requests.last().Message;
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Save Profile"});
+        const QString message = Fixture().Services.Requests.last().Message;
         QVERIFY2(message.startsWith("Error saving file: " + Fixture().Layout(1) + ", "), qPrintable(message));
         QVERIFY(message.endsWith("\nConfirm that the v-drive is still open."));
         QCOMPARE(Form().Document()->LayoutChanged(), true);
@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(saved, false);
         QCOMPARE(ReadAll(Fixture().Layout(1)), layout);
         QCOMPARE(ReadAll(Fixture().Lighting(1)), lighting);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Save Profile"});
-        QCOMPARE(Fixture().Dialogs.Requests.last().Message,
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Save Profile"});
+        QCOMPARE(Fixture().Services.Requests.last().Message,
                  "Error saving file: " + Fixture().Layout(1) +
                      ", File too large\nConfirm that the v-drive is still open.");
         const QStringList layouts = QDir(Fixture().Root + "/layouts").entryList(QDir::Files | QDir::Hidden);
@@ -194,8 +194,8 @@ private slots:
     {
         WriteAll(Fixture().Layout(1), "junk\r\n{a}>{zzz}{b}\r\n{c}>{d}\r\n\r\nmore junk\r\n");
         FForm.reset();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
         QVERIFY(!Control<QLabel>(Form(), "lblFileNotice")->isHidden());
         QCOMPARE(Control<QLabel>(Form(), "lblFileNotice")->text(),
                  QStringLiteral("layout1.txt: 3 lines could not be read, see quillmap-tool check"));
@@ -233,11 +233,11 @@ private slots:
         QFETCH(QString, message);
         const QByteArray before = ReadAll(Fixture().Layout(1));
         QVERIFY(Form().LoadLayoutFile(QString(), &lines));
-        Fixture().Dialogs.Requests.clear();
+        Fixture().Services.Requests.clear();
         Form().btnSaveClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{title});
+        QCOMPARE(Fixture().Services.Titles(), QStringList{title});
         if (!message.isEmpty()) {
-            QCOMPARE(Fixture().Dialogs.Requests.first().Message, message);
+            QCOMPARE(Fixture().Services.Requests.first().Message, message);
             QCOMPARE(ReadAll(Fixture().Layout(1)), before);
         }
     }
@@ -256,7 +256,7 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
         Form().SetChanged(true, false);
         // Another profile that holds files asks first; the answer here is Yes.
-        Fixture().Dialogs.Answers.enqueue(target != 1 ? 6 : 1);
+        Fixture().Services.Answers.enqueue(target != 1 ? 6 : 1);
         Form().btnSaveAsClick();
         QCOMPARE(Form().ProfileListMode, 2);
         QCOMPARE(Control(Form(), "pnlSelectProfile")->x(), Control<TPictureButton>(Form(), "btnSaveAs")->x());
@@ -267,7 +267,7 @@ private slots:
         if (target != 1)
             QCOMPARE(ReadAll(Fixture().Layout(1)), firstBefore);
         const QString saved = QStringLiteral("Profile %1 Saved").arg(target);
-        QCOMPARE(Fixture().Dialogs.Titles(),
+        QCOMPARE(Fixture().Services.Titles(),
                  (target != 1 ? QStringList{"Save As", saved} : QStringList{saved}));
         QCOMPARE(Form().KeyService()->KeyInLayer(0, 9)->IsRemapped, true);
         QCOMPARE(Form().Document()->LayoutChanged(), false);
@@ -297,20 +297,20 @@ private slots:
         QFETCH(int, tab);
         const QString path = Fixture().Scratch.path() + "/import.txt";
         WriteAll(path, bytes);
-        Fixture().NextOpenFile = path;
+        Fixture().Services.NextOpenFile = path;
         const QStringList layoutBefore = Form().KeyService()->BuildLayoutLines();
         const QStringList lightingBefore = Form().KeyService()->BuildLightingLines();
         Form().btnImportClick();
         if (message.isEmpty()) {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+            QCOMPARE(Fixture().Services.Titles(), QStringList());
             QCOMPARE(Form().CurrentTab, tab);
             QCOMPARE(tab == 0 ? Form().Document()->LayoutChanged() : Form().Document()->LightingChanged(),
                      true);
             QCOMPARE(tab == 0 ? Form().Document()->LightingChanged() : Form().Document()->LayoutChanged(),
                      false);
         } else {
-            QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Import File"});
-            QCOMPARE(Fixture().Dialogs.Requests.first().Message, message);
+            QCOMPARE(Fixture().Services.Titles(), QStringList{"Import File"});
+            QCOMPARE(Fixture().Services.Requests.first().Message, message);
             QCOMPARE(Form().KeyService()->BuildLayoutLines(), layoutBefore);
             QCOMPARE(Form().KeyService()->BuildLightingLines(), lightingBefore);
             QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
@@ -321,9 +321,9 @@ private slots:
 
     void importCancelled()
     {
-        Fixture().NextOpenFile.clear();
+        Fixture().Services.NextOpenFile.clear();
         Form().btnImportClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
     }
 
     void exportChoices_data()
@@ -343,9 +343,9 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27); // unsaved edit
         const QString folder = Fixture().Scratch.path() + "/export";
         QDir().mkpath(folder);
-        Fixture().NextFolder = folder;
+        Fixture().Services.NextFolder = folder;
         int result = -1;
-        SetExportFormRunner([&](TFormExport& form) {
+        Fixture().Services.OnWindow<TFormExport>([&](TFormExport& form) {
             QCOMPARE(form.Title(), QStringLiteral("Export files"));
             QCOMPARE(form.chkBoth->isChecked(), true);
             auto* choice = form.findChild<QCheckBox*>(box);
@@ -357,8 +357,8 @@ private slots:
         });
         Form().btnExportClick();
         QCOMPARE(result, 1);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Export"});
-        QCOMPARE(Fixture().Dialogs.Requests.first().Message, QStringLiteral("Files exported successfully!"));
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Export"});
+        QCOMPARE(Fixture().Services.Requests.first().Message, QStringLiteral("Files exported successfully!"));
         QCOMPARE(QFile::exists(folder + "/layout1.txt"), layout);
         QCOMPARE(QFile::exists(folder + "/led1.txt"), lighting);
         if (layout)
@@ -378,9 +378,9 @@ private slots:
         QFETCH(int, result);
         const QString folder = Fixture().Scratch.path() + "/export";
         QDir().mkpath(folder);
-        Fixture().NextFolder = folder;
+        Fixture().Services.NextFolder = folder;
         int closedWith = -1;
-        SetExportFormRunner([&](TFormExport& form) {
+        Fixture().Services.OnWindow<TFormExport>([&](TFormExport& form) {
             QTest::keyClick(&form, Qt::Key(key));
             closedWith = form.result();
         });
@@ -392,18 +392,18 @@ private slots:
     void exportFailureKeepsTheWindowOpen()
     {
         WriteAll(Fixture().Scratch.path() + "/plain", "x");
-        Fixture().NextFolder = Fixture().Scratch.path() + "/plain"; // a file, not a folder
+        Fixture().Services.NextFolder = Fixture().Scratch.path() + "/plain"; // a file, not a folder
         int result = -1;
-        SetExportFormRunner([&](TFormExport& form) {
+        Fixture().Services.OnWindow<TFormExport>([&](TFormExport& form) {
             form.btnAcceptClick();
             result = form.result();
         });
         Form().btnExportClick();
         QCOMPARE(result, 0);
-        const QStringList titles = Fixture().Dialogs.Titles();
+        const QStringList titles = Fixture().Services.Titles();
         QCOMPARE(titles.count("Export"), 2);
         QStringList messages;
-        for (const TUserDialogRequest& request : Fixture().Dialogs.Requests)
+        for (const TUserDialogRequest& request : Fixture().Services.Requests)
             if (request.Title == "Export")
                 messages << request.Message;
         QVERIFY(messages[0].startsWith("Error exporting layout file: Error saving file: "));
@@ -419,12 +419,12 @@ private slots:
     void resetAll()
     {
         QFETCH(int, answer);
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Answers.enqueue(answer);
         const QStringList before = Form().KeyService()->BuildLayoutLines();
         QVERIFY(!before.isEmpty());
         Form().btnResetAllClick();
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Reset layout"});
-        QCOMPARE(Fixture().Dialogs.Requests.first().Message,
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Reset layout"});
+        QCOMPARE(Fixture().Services.Requests.first().Message,
                  QStringLiteral(
                      "Do you want to reset the current Layout?\nAll remapped keys and stored macros in both "
                      "layers will be lost."));
@@ -450,11 +450,11 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, closes);
         Form().SetChanged(changed, false);
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Answers.enqueue(answer);
         QCloseEvent event;
         QApplication::sendEvent(&Form(), &event);
         QCOMPARE(event.isAccepted(), closes);
-        QCOMPARE(Fixture().Dialogs.Titles(), changed ? QStringList{"Save"} : QStringList());
+        QCOMPARE(Fixture().Services.Titles(), changed ? QStringList{"Save"} : QStringList());
         QCOMPARE(Form().Closing, closes);
         QCOMPARE(Form().Document()->LayoutChanged(), changed && !closes);
     }

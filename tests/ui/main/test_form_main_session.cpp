@@ -26,9 +26,9 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, false);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(fixture.Services.Titles(), QStringList());
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), false);
@@ -50,7 +50,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QVERIFY(QFile::rename(fixture.Root + "/firmware/version.txt", fixture.Root + "/firmware/gone.txt"));
         form.CheckVDriveTmrTimer();
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), true);
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(QFile::rename(fixture.Root + "/firmware/gone.txt", fixture.Root + "/firmware/version.txt"));
         form.CheckVDriveTmrTimer();
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(fixture.Services.Titles(), QStringList());
     }
 
     void demoModeReadsNothing()
@@ -67,7 +67,7 @@ private slots:
         fixture.UseRootAsVDrive();
         fixture.Session.DemoMode = true;
         const QByteArray before = ReadAll(fixture.Layout(1));
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), false);
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(form.KeyService()->KeyInLayer(0, 20)->IsRemapped, false);
         QCOMPARE(form.SaveProfile(true), false);
         QCOMPARE(ReadAll(fixture.Layout(1)), before);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(fixture.Services.Titles(), QStringList());
     }
 
     void fileErrorWhenTheProgramFolderIsTheVDrive()
@@ -91,10 +91,10 @@ private slots:
         TMainWindowFixture fixture;
         QFile::remove(fixture.Root + "/settings/kbd_settings.txt");
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, true);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Quillmap App File Error"});
-        const TUserDialogRequest& request = fixture.Dialogs.Requests.first();
+        QCOMPARE(fixture.Services.Titles(), QStringList{"Quillmap App File Error"});
+        const TUserDialogRequest& request = fixture.Services.Requests.first();
         QCOMPARE(request.Kind, 5);
         QCOMPARE(request.Height, 210);
         QCOMPARE(request.ButtonFlags, 0);
@@ -125,14 +125,14 @@ private slots:
             fixture.TroubleshootAnswers.enqueue(outcome);
         InitialiseSession(fixture.Session, fixture.Scratch.path() + "/app"); // no drive qualifies
         QCOMPARE(fixture.Session.DrivesScanned, true);
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, failed);
         QCOMPARE(fixture.Session.DemoMode, demo);
         QCOMPARE(fixture.TroubleshootTitles.size(), outcomes.size());
         QCOMPARE(fixture.TroubleshootTitles.first(), QStringLiteral("Keyboard not detected"));
         if (demo)
             QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(fixture.Services.Titles(), QStringList());
     }
 
     void rescanFindsTheKeyboard()
@@ -142,7 +142,7 @@ private slots:
         fixture.TroubleshootAnswers.enqueue(1);
         // The keyboard is plugged in while the troubleshooting window is open.
         fixture.Volumes->List.append(TVolume{fixture.Root + "/", "MW VAXE RGB"});
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, false);
         QCOMPARE(fixture.Session.VDriveRoot, fixture.Root + "/");
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
@@ -153,17 +153,17 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QVERIFY(QFile::rename(fixture.Root + "/firmware", fixture.Root + "/firmware-away"));
         // Scan while the drive is still away: nothing happens, the dialog stays; then the user closes it.
-        fixture.Dialogs.OnRequest = [](const TUserDialogRequest& request) {
+        fixture.Services.OnRequest = [](const TUserDialogRequest& request) {
             if (request.Title == "Keyboard Connection Lost")
                 request.ExtraButtons.first().OnClick();
         };
-        fixture.Dialogs.Answers.enqueue(2);
+        fixture.Services.Answers.enqueue(2);
         QCOMPARE(form.SaveProfile(true), false);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Keyboard Connection Lost"});
-        const TUserDialogRequest& request = fixture.Dialogs.Requests.first();
+        QCOMPARE(fixture.Services.Titles(), QStringList{"Keyboard Connection Lost"});
+        const TUserDialogRequest& request = fixture.Services.Requests.first();
         QCOMPARE(request.Kind, 1);
         QCOMPARE(request.Width, 700);
         QCOMPARE(request.ButtonCaptions, (QStringList{"Scan for v-Drive", "Troubleshooting Tips"}));
@@ -172,8 +172,8 @@ private slots:
                                 "F8\u201D to open the v-Drive and re-establish the connection with the "
                                 "Quillmap App."));
         // With the drive back, scanning closes the dialog with OK and the save goes on.
-        fixture.Dialogs.Requests.clear();
-        fixture.Dialogs.OnRequest = [&fixture](const TUserDialogRequest& request) {
+        fixture.Services.Requests.clear();
+        fixture.Services.OnRequest = [&fixture](const TUserDialogRequest& request) {
             if (request.Title == "Keyboard Connection Lost") {
                 QFile::rename(fixture.Root + "/firmware-away", fixture.Root + "/firmware");
                 request.ExtraButtons.first().OnClick();
@@ -181,7 +181,7 @@ private slots:
         };
         form.SetChanged(true, false);
         QCOMPARE(form.SaveProfile(false), true);
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Keyboard Connection Lost"});
+        QCOMPARE(fixture.Services.Titles(), QStringList{"Keyboard Connection Lost"});
         QCOMPARE(form.Document()->LayoutChanged(), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
     }
@@ -200,7 +200,7 @@ private slots:
         };
         StartProgram(fixture.Session, QStringList{QStringLiteral("quillmap")});
         {
-            TFormMain form(fixture.Session);
+            TFormMain form(fixture.Session, fixture.Services);
             QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDebugMode")), true);
         }
         fixture.Session.TraceHandler = {};
@@ -219,10 +219,10 @@ private slots:
         TMainWindowFixture fixture;
         WriteAll(fixture.Root + "/settings/kbd_settings.txt", "startup_file=layout12.txt\r\n");
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.ProfileNumber, 12);
         QCOMPARE(Control<TPictureButton>(form, "imgProfile")->Hint(), QStringLiteral("PROFILE"));
-        QCOMPARE(fixture.Dialogs.Titles(), (QStringList{"Load Layout File", "Load Led File"}));
+        QCOMPARE(fixture.Services.Titles(), (QStringList{"Load Layout File", "Load Led File"}));
     }
 };
 

@@ -116,8 +116,10 @@ private slots:
     void init()
     {
         OpenWindow();
-        // The real dialog, not an answerer: it must take the focus and the keys.
-        SetUserDialogAnswerer({});
+        // The real dialog, not a scripted answer: it must take the focus and the keys.
+        Fixture().Services.Answer = [this](const TUserDialogRequest& request) {
+            return RunUserDialog(request, &Form());
+        };
         Form().show();
         Activate(&Form());
         FShown.clear();

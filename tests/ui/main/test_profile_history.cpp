@@ -66,7 +66,6 @@ private slots:
     void cleanup()
     {
         CloseWindow();
-        SetHistoryFormRunner({});
         SetTimeZone("UTC");
     }
 
@@ -104,12 +103,12 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
         Form().SetChanged(true, false);
         if (!question.isEmpty())
-            Fixture().Dialogs.Answers.enqueue(answer);
+            Fixture().Services.Answers.enqueue(answer);
         Form().btnSaveAsClick();
         Form().lbProfileClick(row);
         const bool replaced = question.isEmpty() || answer == 6;
         if (!question.isEmpty()) {
-            const TUserDialogRequest& asked = Fixture().Dialogs.Requests.first();
+            const TUserDialogRequest& asked = Fixture().Services.Requests.first();
             QCOMPARE(asked.Title, QStringLiteral("Save As"));
             QCOMPARE(asked.Message.section(u'\n', 0, 0), question);
             QVERIFY(asked.Message.contains("Profile History"));
@@ -162,7 +161,7 @@ private slots:
         const QByteArray lightingNow = ReadAll(Fixture().Lighting(1));
 
         int runs = 0;
-        SetHistoryFormRunner([&](TFormHistory& form) {
+        Fixture().Services.OnWindow<TFormHistory>([&](TFormHistory& form) {
             ++runs;
             QCOMPARE(form.Title(), QStringLiteral("Profile History"));
             QStringList items;
@@ -260,16 +259,16 @@ private slots:
         fixture.UseRootAsVDrive();
         fixture.Session.DemoMode = true;
         int runs = 0;
-        SetHistoryFormRunner([&runs](TFormHistory&) { ++runs; });
+        fixture.Services.OnWindow<TFormHistory>([&runs](TFormHistory&) { ++runs; });
         {
-            TFormMain form(fixture.Session);
+            TFormMain form(fixture.Session, fixture.Services);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             auto* control = Control<TPictureButton>(form, qPrintable(button));
             QCOMPARE(control->isEnabled(), false);
             QTest::mouseClick(control, Qt::LeftButton);
         }
-        QCOMPARE(fixture.Dialogs.Titles(), QStringList());
+        QCOMPARE(fixture.Services.Titles(), QStringList());
         QCOMPARE(runs, 0);
     }
 
@@ -290,7 +289,7 @@ private slots:
             QVERIFY(Form().SaveProfile(false));
         }
         QStringList times;
-        SetHistoryFormRunner([&](TFormHistory& form) {
+        Fixture().Services.OnWindow<TFormHistory>([&](TFormHistory& form) {
             for (int i = 0; i < form.lstVersions->count(); ++i)
                 times << form.lstVersions->item(i)->text().left(19);
         });
@@ -303,7 +302,7 @@ private slots:
     {
         WriteAll(History("layout1") + "/20260501100000000.txt", QByteArray("[caps]>[tab]\0", 13));
         const QStringList before = Form().KeyService()->BuildLayoutLines();
-        SetHistoryFormRunner([](TFormHistory& form) {
+        Fixture().Services.OnWindow<TFormHistory>([](TFormHistory& form) {
             QCOMPARE(form.lstVersions->count(), 1);
             QCOMPARE(form.lstVersions->item(0)->text(),
                      QStringLiteral("2026-05-01 10:00:00  Layout  unreadable: is not a text file"));
@@ -320,16 +319,16 @@ private slots:
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
         Form().SetChanged(true, false);
         int questions = 0;
-        Fixture().Dialogs.OnRequest = [&](const TUserDialogRequest& request) {
+        Fixture().Services.OnRequest = [&](const TUserDialogRequest& request) {
             if (request.Title == u"Save" && ++questions == 1) {
                 QCOMPARE(request.ButtonCaptions, (QStringList{"Yes", "No", "Show changes"}));
                 request.ExtraButtons.first().OnClick();
             }
         };
-        Fixture().Dialogs.Answers << 0 << 1 << 7;
+        Fixture().Services.Answers << 0 << 1 << 7;
         QVERIFY(Form().ConfirmSaveChanges(false));
-        QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Save", "Changes to Profile 1", "Save"}));
-        QCOMPARE(Fixture().Dialogs.Requests[1].Message, "Top layer, Tab: remap (none)" + Arrow + "Esc");
+        QCOMPARE(Fixture().Services.Titles(), (QStringList{"Save", "Changes to Profile 1", "Save"}));
+        QCOMPARE(Fixture().Services.Requests[1].Message, "Top layer, Tab: remap (none)" + Arrow + "Esc");
         QCOMPARE(Form().Document()->LayoutChanged(), false);
         QVERIFY(!QFileInfo::exists(Fixture().Root + "/History"));
     }

@@ -102,7 +102,7 @@ class TestUndo : public QObject {
     void TakeStep(const QString& kind)
     {
         using E = LightingEffect;
-        auto& answers = Fixture().Dialogs.Answers;
+        auto& answers = Fixture().Services.Answers;
         if (kind == u"remap") {
             Click(BoxOf(CodeTab));
             Keys(QStringLiteral("+b -b"));
@@ -123,14 +123,14 @@ class TestUndo : public QObject {
                      2);
             Form().MacroEditor->btnDoneMacroClick();
         } else if (kind == u"tap and hold") {
-            SetTapAndHoldRunner([](TFormTapAndHold& form) {
+            Fixture().Services.OnWindow<TFormTapAndHold>([](TFormTapAndHold& form) {
                 form.SetActionFromKey(27, form.eTapAction);
                 form.SetActionFromKey(162, form.eHoldAction);
                 form.btnAccept->click();
             });
             Click(BoxOf(CodeCaps));
             ChooseEntry("lblTapHold");
-            SetTapAndHoldRunner({});
+            Fixture().Services.OnWindow<TFormTapAndHold>({});
             Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"disable key") {
             Click(BoxOf(CodeTab));
@@ -148,7 +148,7 @@ class TestUndo : public QObject {
             answers.enqueue(AnswerYes);
             Click(Control<TPictureButton>(Form(), "btnResetAll"));
         } else if (kind == u"import layout") {
-            Fixture().NextOpenFile = ImportFile("[tab]>[b]\r\nfn [tab]>[c]\r\n{F2}>{a}{b}\r\n");
+            Fixture().Services.NextOpenFile = ImportFile("[tab]>[b]\r\nfn [tab]>[c]\r\n{F2}>{a}{b}\r\n");
             Click(Control<TPictureButton>(Form(), "btnImport"));
         } else if (kind == u"effect") {
             UseEffect(E::Wave);
@@ -190,7 +190,7 @@ class TestUndo : public QObject {
             answers.enqueue(AnswerYes);
             Click(Control<TPictureButton>(Form(), "btnResetAll"));
         } else if (kind == u"import lighting") {
-            Fixture().NextOpenFile = ImportFile("[wave]>[spd2][dirup]\r\nfn [rain]>[spd4]\r\n");
+            Fixture().Services.NextOpenFile = ImportFile("[wave]>[spd2][dirup]\r\nfn [rain]>[spd4]\r\n");
             Click(Control<TPictureButton>(Form(), "btnImport"));
         } else {
             QFAIL("unknown step");
@@ -209,13 +209,13 @@ private slots:
     {
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
-        FForm = std::make_unique<TFormMain>(FFixture->Session);
+        FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
         QCOMPARE(FForm->StartupFailed, false);
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
         Document().SetMergeWindow(0);
-        FFixture->Dialogs.Requests.clear();
+        FFixture->Services.Requests.clear();
     }
     void cleanup()
     {
@@ -289,7 +289,7 @@ private slots:
         ShowTab(tab);
         ShowLayer(layer);
         Document().Reset();
-        Fixture().Dialogs.Requests.clear();
+        Fixture().Services.Requests.clear();
         TakeStep(kind);
         QVERIFY(Document().CanUndo());
         const TProfileText after = Text();
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), true);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), undone);
-        QCOMPARE(Fixture().Dialogs.Titles().filter(QStringLiteral("rror")), QStringList());
+        QCOMPARE(Fixture().Services.Titles().filter(QStringLiteral("rror")), QStringList());
     }
 
     void flagsFollowTheSavedState()
@@ -350,9 +350,9 @@ private slots:
         Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Form().Document()->LayoutChanged(), false);
         // Back at the saved state closing asks nothing.
-        Fixture().Dialogs.Requests.clear();
+        Fixture().Services.Requests.clear();
         QCOMPARE(Form().ConfirmSaveChanges(false), true);
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList());
+        QCOMPARE(Fixture().Services.Titles(), QStringList());
         // Another profile clears the history.
         Form().imgProfileClick();
         Form().lbProfileClick(1);
@@ -470,14 +470,14 @@ private slots:
         const QString step = macro ? QStringLiteral("Macros of F1 changed on the Top layer")
                                    : QStringLiteral("F1 remapped on the Top layer");
 
-        Fixture().Dialogs.Requests.clear();
-        Fixture().Dialogs.Answers.enqueue(answer);
+        Fixture().Services.Requests.clear();
+        Fixture().Services.Answers.enqueue(answer);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Apply changes"});
-        QCOMPARE(Fixture().Dialogs.Requests[0].Message,
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Apply changes"});
+        QCOMPARE(Fixture().Services.Requests[0].Message,
                  macro ? QStringLiteral("This macro has been modified, do you want to apply these changes?")
                        : QStringLiteral("This key has been modified, do you want to apply these changes?"));
-        QCOMPARE(Fixture().Dialogs.Requests[0].ButtonCaptions, (QStringList{"Yes", "No", "Cancel"}));
+        QCOMPARE(Fixture().Services.Requests[0].ButtonCaptions, (QStringList{"Yes", "No", "Cancel"}));
         // No committed step is undone, whatever the answer: the pending change is what the press settles.
         QCOMPARE(Document().UndoCount(), answer == AnswerYes ? 2 : 1);
         QCOMPARE(Document().RedoCount(), 0);
@@ -493,7 +493,7 @@ private slots:
         // What a save writes: the Tab step always, the pending change unless it was discarded (kept
         // by Cancel, it is settled by the save's own question).
         if (macro && answer == AnswerCancel)
-            Fixture().Dialogs.Answers.enqueue(AnswerYes);
+            Fixture().Services.Answers.enqueue(AnswerYes);
         QVERIFY(Form().SaveProfile(false));
         QByteArray expected;
         for (const QString& line : answer == AnswerNo ? committed : edited)
@@ -518,13 +518,13 @@ private slots:
         Lighting().ImageMenuClick(LightingEffect::Rain);
         const TProfileText edited = Text();
         // No keeps everything.
-        Fixture().Dialogs.Answers.enqueue(AnswerNo);
+        Fixture().Services.Answers.enqueue(AnswerNo);
         Click(Control<TPictureButton>(Form(), "btnRevert"));
         QCOMPARE(Text(), edited);
-        Fixture().Dialogs.Requests.clear();
-        Fixture().Dialogs.Answers.enqueue(AnswerYes);
+        Fixture().Services.Requests.clear();
+        Fixture().Services.Answers.enqueue(AnswerYes);
         Click(Control<TPictureButton>(Form(), "btnRevert"));
-        QCOMPARE(Fixture().Dialogs.Titles(), QStringList{"Revert to saved"});
+        QCOMPARE(Fixture().Services.Titles(), QStringList{"Revert to saved"});
         QCOMPARE(Text(), saved);
         QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
         QCOMPARE(Document().UndoName(), QStringLiteral("Revert to saved"));
@@ -553,11 +553,11 @@ private slots:
         Click(Control<TPictureButton>(Form(), "btnDone"));
         const TProfileText edited = Text();
         QVERIFY(QFile::remove(Fixture().Root + u'/' + gone));
-        Fixture().Dialogs.Requests.clear();
-        Fixture().Dialogs.Answers.enqueue(AnswerYes);
-        Fixture().Dialogs.Answers.enqueue(AnswerCancel);
+        Fixture().Services.Requests.clear();
+        Fixture().Services.Answers.enqueue(AnswerYes);
+        Fixture().Services.Answers.enqueue(AnswerCancel);
         Click(Control<TPictureButton>(Form(), "btnRevert"));
-        QCOMPARE(Fixture().Dialogs.Titles(), (QStringList{"Revert to saved", title}));
+        QCOMPARE(Fixture().Services.Titles(), (QStringList{"Revert to saved", title}));
         QCOMPARE(Text(), edited);
         QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(Document().UndoName(), QStringLiteral("Tab remapped on the Top layer"));

@@ -56,7 +56,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         form.move(area.topLeft() + QPoint(7, 9));
         const QRect before = form.geometry();
@@ -71,7 +71,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         const QPoint start = form.pos();
         // A spot of bare background between the left column and the keyboard.
         const QPoint spot(Control(form, "imgKeyboardBack")->x() - 4,

@@ -101,7 +101,7 @@ private slots:
         QFETCH(QPoint, offset);
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         form.Maximized = maximised;
         form.PlaceOnScreen(area, area.topLeft());
 
@@ -134,7 +134,7 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         const QRect desk(0, 0, 1920, 1040);
         form.PlaceOnScreen(desk, QPoint(300, 150));
         QCOMPARE(form.geometry(), QRect(300, 150, 1550, 850));

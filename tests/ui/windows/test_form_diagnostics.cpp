@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_desktop_folder.h"
-#include "platform/u_web_page.h"
 #include "session/u_clock.h"
 #include "session/u_file_service.h"
 #include "session/u_messages.h"
@@ -57,7 +57,7 @@ class TestFormDiagnostics : public QObject {
     QTemporaryDir FRoot;
     QString FDesktop;
     QVector<TUserDialogRequest> FShown;
-    QStringList FOpened;
+    std::unique_ptr<testing::TFakeServices> FServices;
 
     QStringList DesktopFiles() const
     {
@@ -81,34 +81,27 @@ private slots:
         FDesktop = FRoot.path() + "/home/Desktop";
         QDir().mkpath(FDesktop);
         InitialiseSession(FSession, FRoot.path() + "/vdrive", FRoot.path() + "/vdrive");
-        SetDesktopFolderSource([this] { return FDesktop; });
         FSession.Clock = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); };
         FShown.clear();
-        FOpened.clear();
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
-            FShown.append(request);
-            return ModalResultOk;
-        });
-        FSession.ErrorMessageHandler = [](const QString& title, const QString& text) {
-            ShowUserDialog(title, text, 1);
+        FServices = std::make_unique<testing::TFakeServices>();
+        FServices->DesktopPath = FDesktop;
+        FServices->OnRequest = [this](const TUserDialogRequest& request) { FShown.append(request); };
+        FSession.ErrorMessageHandler = [this](const QString& title, const QString& text) {
+            FServices->ShowUserDialog(title, text, 1);
         };
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
     }
 
     void cleanup()
     {
-        SetDesktopFolderSource({});
         FSession.Clock = {};
-        SetUserDialogAnswerer({});
         FSession.ErrorMessageHandler = {};
-        SetWebPageOpener({});
-        SetDiagnosticsFormRunner({});
+        FServices.reset();
     }
 
     void windowAtStart()
     {
         TFileService service(FSession);
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(823, 241));
@@ -156,7 +149,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         TFileService service(FSession);
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClicks(window.eSerial, typed);
@@ -192,8 +185,9 @@ private slots:
     void saveFailureIsReported()
     {
         FDesktop = FRoot.path() + "/home/NoDesktop";
+        FServices->DesktopPath = FDesktop;
         TFileService service(FSession);
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
         // The file service reports the failure itself, then the window says what it was for.
@@ -214,7 +208,7 @@ private slots:
         file.close();
         QVERIFY(QFile::link(target, FDesktop + "/S1.txt"));
         TFileService service(FSession);
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.eSerial->setText(QStringLiteral("S1"));
         window.btnCreateDiagnosticFileClick();
         QCOMPARE(FShown.size(), 2);
@@ -228,11 +222,11 @@ private slots:
     void contactTechSupport()
     {
         TFileService service(FSession);
-        TFormDiagnostics window(service);
+        TFormDiagnostics window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.btnContactTechSupport, Qt::LeftButton);
-        QCOMPARE(FOpened, QStringList{"https://www.marlowind.example/support-ticket/"});
+        QCOMPARE(FServices->OpenedPages, QStringList{"https://www.marlowind.example/support-ticket/"});
         QCOMPARE(window.isVisible(), true);
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(window.isVisible(), false);
@@ -248,7 +242,6 @@ private slots:
     void desktopFolderOfTheHome()
     {
         QFETCH(bool, desktopExists);
-        SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home2";
         QString folder;
         {
@@ -271,12 +264,13 @@ private slots:
     {
         QFETCH(bool, desktopExists);
         QFETCH(QString, message);
-        SetDesktopFolderSource({});
         const QString home = FRoot.path() + "/home3";
         {
             THomeFolder homeFolder(home, desktopExists);
+            // The desktop folder the system gives for that home.
+            FServices->DesktopPath = DesktopFolder();
             TFileService service(FSession);
-            TFormDiagnostics window(service);
+            TFormDiagnostics window(*FServices, service);
             window.eSerial->setText(QStringLiteral("S3"));
             window.btnCreateDiagnosticFileClick();
         }
@@ -293,14 +287,14 @@ private slots:
         TBaseKeyService keys;
         const TKeyHook hook(keys, &mainWindow, &mainWindow);
         QVector<bool> suspended;
-        SetDiagnosticsFormRunner([&](TFormDiagnostics& form) {
+        FServices->OnWindow<TFormDiagnostics>([&](TFormDiagnostics& form) {
             suspended << hook.Suspended();
             form.eSerial->setText(QStringLiteral("S2"));
             form.btnCreateDiagnosticFileClick();
             // The message has closed; the window is still open, so the hook stays away.
             suspended << hook.Suspended();
         });
-        ShowDiagnostics(service);
+        ShowDiagnostics(*FServices, nullptr, service);
         QCOMPARE(suspended, (QVector<bool>{true, true}));
         QCOMPARE(hook.Suspended(), false);
         QCOMPARE(DesktopFiles(), QStringList{"S2.txt"});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/version_server.h"
 
+#include "../support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_http.h"
-#include "platform/u_web_page.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
@@ -45,7 +45,9 @@ class TestFormFirmware : public QObject {
 
     QTemporaryDir FRoot;
     QVector<TShown> FShown;
-    QStringList FOpened;
+    std::unique_ptr<testing::TFakeServices> FServices;
+    // The program's way of asking the version service, with the deadline shortened.
+    THttpOptions FHttp;
 
     // A v-Drive whose version.txt holds these firmware versions; none at all when both are empty.
     void UseVDrive(const QString& kbd, const QString& led)
@@ -82,29 +84,25 @@ private slots:
     void initTestCase()
     {
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-        SetHttpTimeout(ShortTimeoutMs);
     }
 
     void init()
     {
         FShown.clear();
-        FOpened.clear();
         FSession.FirmwareDebugMode = false;
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+        FServices = std::make_unique<testing::TFakeServices>();
+        FServices->OnRequest = [this](const TUserDialogRequest& request) {
             FShown.append({request.Title, request.Message, request.Kind, request.Width});
-            return ModalResultOk;
-        });
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+        };
+        FHttp = THttpOptions();
+        FHttp.TimeoutMs = ShortTimeoutMs;
     }
 
     void cleanup()
     {
-        SetUserDialogAnswerer({});
-        SetWebPageOpener({});
-        SetFirmwareFormRunner({});
+        FServices.reset();
         qunsetenv("QUILLMAP_VERSION_URL");
         qunsetenv("QUILLMAP_SUPPORT_URL");
-        SetHttpTrustedCertificates(QString());
         FSession.FirmwareDebugMode = false;
     }
 
@@ -112,7 +110,7 @@ private slots:
     {
         UseVDrive("1.0.44", "1.0.44");
         TFileService service(FSession);
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         QCOMPARE(window.size(), QSize(511, 216));
         QCOMPARE(window.Title(), QStringLiteral("Check for Updates"));
         QCOMPARE(window.Label3->text(), QStringLiteral("Keyboard Firmware :"));
@@ -249,7 +247,7 @@ private slots:
         TFileService service(FSession);
         if (!kbd.isEmpty())
             QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
 
         // The window keeps painting and the hourglass shows while the request runs.
         int ticks = 0;
@@ -313,7 +311,7 @@ private slots:
         server.Response = response == "loop"
                               ? TVersionServer::Status(302, "Location: " + server.Url().toLatin1() + "\r\n")
                               : response;
-        THttpGet request;
+        THttpGet request(nullptr, FHttp);
         QSignalSpy finished(&request, &THttpGet::Finished);
         QElapsedTimer clock;
         clock.start();
@@ -350,7 +348,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", first.Url().toLatin1());
         TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(target.Requests.size(), 1);
         QCOMPARE(Captions(window), (QStringList{"Update Now", "No update available", "No update available"}));
@@ -366,7 +364,7 @@ private slots:
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(server.Requests.size(), 0);
         QCOMPARE(Captions(window), QStringList(3, QStringLiteral("Check connection")));
@@ -382,14 +380,13 @@ private slots:
             QSKIP("openssl cannot make a certificate here");
         TVersionServer server(&certificate);
         server.Response = TVersionServer::Ok(StandardReply);
-        SetHttpTrustedCertificates(certificate.CertificateFile());
+        FHttp.TrustedCertificates = certificate.CertificateFile();
         UseVDrive("1.0.43", "1.0.44");
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
-        SetHttpTrustedCertificates(QString());
         QCOMPARE(server.Requests.size(), 1);
         QCOMPARE(Captions(window), (QStringList{"Update Now", "No update available", "No update available"}));
         QCOMPARE(FShown.size(), 0);
@@ -404,7 +401,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QCOMPARE(FShown.size(), 1);
         QCOMPARE(FShown[0].Title, QStringLiteral("Json Result"));
@@ -443,11 +440,11 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         for (TResultPanel* panel : {window.pnlKBFirware, window.pnlLightningFirmware, window.pnlApp})
             QTest::mouseClick(panel, Qt::LeftButton);
-        QCOMPARE(FOpened, opened);
+        QCOMPARE(FServices->OpenedPages, opened);
     }
 
     // Saves a picture of the window after a check for a person to look at; skipped unless asked for.
@@ -463,7 +460,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
         QCOMPARE(service.LoadVersion(), QString());
-        TFormFirmware window(service);
+        TFormFirmware window(*FServices, service, nullptr, FHttp);
         RunCheck(window);
         QVERIFY(window.grab().save(folder + "/firmware_checked.png"));
     }
@@ -476,7 +473,7 @@ private slots:
         qputenv("QUILLMAP_VERSION_URL", server.Url().toLatin1());
         TFileService service(FSession);
         {
-            TFormFirmware window(service);
+            TFormFirmware window(*FServices, service, nullptr, FHttp);
             window.show();
             QTRY_COMPARE(window.CheckRunning(), true);
             QVERIFY(QApplication::overrideCursor() != nullptr);
@@ -502,11 +499,11 @@ private slots:
         TBaseKeyService keys;
         const TKeyHook hook(keys, &mainWindow, &mainWindow);
         bool suspended = false;
-        SetFirmwareFormRunner([&](TFormFirmware& form) {
+        FServices->OnWindow<TFormFirmware>([&](TFormFirmware& form) {
             suspended = hook.Suspended();
             QCOMPARE(form.Title(), QStringLiteral("Check for Updates"));
         });
-        ShowUpdateCheck(service);
+        ShowUpdateCheck(*FServices, nullptr, service);
         QCOMPARE(suspended, true);
         QCOMPARE(hook.Suspended(), false);
     }

@@ -2,6 +2,7 @@
 // The global settings window: what it shows for every kind of kbd_settings.txt, what it writes
 // (only what the user set, every other line byte for byte), the close question, failed saves,
 // a v-Drive that goes away, and the "Settings Saved" notice with "save_msg".
+#include "../support/fake_services.h"
 #include "support/file_size_limit.h"
 #include "support/form_control.h"
 #include "support/main_window_fixture.h"
@@ -28,7 +29,6 @@
 using namespace quillmap;
 using quillmap::testing::Control;
 using quillmap::testing::ReadAll;
-using quillmap::testing::TDialogRecorder;
 using quillmap::testing::TFileSizeLimit;
 using quillmap::testing::WriteAll;
 
@@ -82,7 +82,7 @@ private:
     QString Path() const { return FRoot.path() + "/settings/kbd_settings.txt"; }
 
     QTemporaryDir FRoot;
-    TDialogRecorder FDialogs;
+    std::unique_ptr<testing::TFakeServices> FServices;
     QStringList FErrors;
     TSession FSession;
     std::unique_ptr<TFileService> FFiles;
@@ -96,8 +96,7 @@ void TestFormSettings::init()
     QDir().mkpath(FRoot.path() + "/firmware");
     InitialiseSession(FSession, FRoot.path(), FRoot.path());
     FFiles = std::make_unique<TFileService>(FSession);
-    FDialogs = TDialogRecorder();
-    FDialogs.Install();
+    FServices = std::make_unique<testing::TFakeServices>();
     FErrors.clear();
     FSession.ErrorMessageHandler = [this](const QString&, const QString& message) { FErrors << message; };
     WriteAll(Path(), Sample);
@@ -105,9 +104,8 @@ void TestFormSettings::init()
 
 void TestFormSettings::cleanup()
 {
-    SetUserDialogAnswerer({});
     FSession.ErrorMessageHandler = {};
-    SetSettingsFormRunner({});
+    FServices.reset();
 }
 
 void TestFormSettings::opens_data()
@@ -155,7 +153,7 @@ void TestFormSettings::opens()
     FFiles->State.StatusPlaySpeed = 0;
     FFiles->State.GameMode = false;
 
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     QFETCH(int, profile);
     QFETCH(int, speed);
     QFETCH(bool, speedDisabled);
@@ -177,18 +175,18 @@ void TestFormSettings::opens()
     QVERIFY(!form.SettingsChanged());
     QVERIFY(!form.SettingsLoading());
     QVERIFY(form.lblTitle->isHidden());
-    QVERIFY(FDialogs.Requests.isEmpty());
+    QVERIFY(FServices->Requests.isEmpty());
 }
 
 void TestFormSettings::freshAtEveryOpening()
 {
     int shownProfile = 0;
-    SetSettingsFormRunner(
+    FServices->OnWindow<TFormSettings>(
         [&](TFormSettings& form) { shownProfile = int(form.sliderActiveProfile->Position()); });
-    ShowSettings(*FFiles);
+    ShowSettings(*FServices, nullptr, *FFiles);
     QCOMPARE(shownProfile, 1);
     WriteAll(Path(), "startup_file=layout6.txt\r\n");
-    ShowSettings(*FFiles);
+    ShowSettings(*FServices, nullptr, *FFiles);
     QCOMPARE(shownProfile, 6);
 }
 
@@ -242,7 +240,7 @@ void TestFormSettings::saves()
     QFETCH(QStringList, steps);
     QFETCH(QByteArray, after);
     WriteAll(Path(), before);
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     form.resize(TFormSettings::DesignWidth, TFormSettings::DesignHeight);
     QSignalSpy finished(&form, &QDialog::finished);
     for (const QString& step : steps) {
@@ -270,8 +268,8 @@ void TestFormSettings::saves()
         QCOMPARE(ReadAll(kept.filePath(versions.first())), before);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(form.result(), int(ModalResultOk));
-    QCOMPARE(FDialogs.Titles(), QStringList{"Settings Saved"});
-    const TUserDialogRequest& notice = FDialogs.Requests.first();
+    QCOMPARE(FServices->Titles(), QStringList{"Settings Saved"});
+    const TUserDialogRequest& notice = FServices->Requests.first();
     QCOMPARE(notice.Message, QStringLiteral("Changes will be implemented when v-Drive is closed."));
     QCOMPARE(notice.Kind, DialogKindInformation);
     QCOMPARE(notice.CheckText, QStringLiteral("Hide this notification?"));
@@ -298,7 +296,7 @@ void TestFormSettings::everyReleaseMarksChanged()
     QFETCH(QByteArray, line);
     // LF line ends: a save rewrites them as CR LF, so any write shows.
     WriteAll(Path(), "startup_file=layout1.txt\nmacro_speed=5\nstatus_play_speed=3\n");
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     form.resize(TFormSettings::DesignWidth, TFormSettings::DesignHeight);
     TSlider* target = slider == u"profile" ? form.sliderActiveProfile
                       : slider == u"speed" ? form.sliderGlobalSpeed
@@ -325,7 +323,7 @@ void TestFormSettings::arrowKeysAfterAClick_data()
 void TestFormSettings::arrowKeysAfterAClick()
 {
     QFETCH(QString, slider);
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     form.resize(TFormSettings::DesignWidth, TFormSettings::DesignHeight);
     form.show();
     form.activateWindow();
@@ -347,7 +345,7 @@ void TestFormSettings::arrowKeysAfterAClick()
 
 void TestFormSettings::tabShowsWhereTheFocusIs()
 {
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -395,14 +393,14 @@ void TestFormSettings::tabShowsWhereTheFocusIs()
     QCOMPARE(QApplication::focusWidget(), form.btnSave);
     QCOMPARE(form.FocusMark->Target(), form.btnSave);
     QTest::keyClick(form.btnSave, Qt::Key_Space);
-    QCOMPARE(FDialogs.Titles(), QStringList{"Settings Saved"});
+    QCOMPARE(FServices->Titles(), QStringList{"Settings Saved"});
     QVERIFY(ReadAll(Path()).contains(gameMode ? "game_mode=OFF" : "game_mode=ON"));
 }
 
 void TestFormSettings::movingTheSliderUnticksDisable()
 {
     WriteAll(Path(), "macro_speed=0\r\nstatus_play_speed=0\r\n");
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     form.resize(TFormSettings::DesignWidth, TFormSettings::DesignHeight);
     QVERIFY(form.chkDisableSpeed->isChecked());
     QCOMPARE(form.lblMacroSpeed->text(), QString());
@@ -428,17 +426,17 @@ void TestFormSettings::saveWithoutChangeWritesNothing()
 {
     const QByteArray lfOnly = "startup_file=layout2.txt\nmacro_speed=4\n";
     WriteAll(Path(), lfOnly);
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     QSignalSpy finished(&form, &QDialog::finished);
     form.btnSave->click();
     QCOMPARE(ReadAll(Path()), lfOnly);
     QVERIFY(!QFileInfo::exists(FRoot.path() + "/History"));
     QCOMPARE(finished.count(), 0);
-    QVERIFY(FDialogs.Requests.isEmpty());
+    QVERIFY(FServices->Requests.isEmpty());
     // Closing without changes asks nothing.
     form.btnClose->click();
     QCOMPARE(finished.count(), 1);
-    QVERIFY(FDialogs.Requests.isEmpty());
+    QVERIFY(FServices->Requests.isEmpty());
 }
 
 void TestFormSettings::closeQuestion_data()
@@ -456,28 +454,28 @@ void TestFormSettings::closeQuestion()
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, written);
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     QSignalSpy finished(&form, &QDialog::finished);
     form.chkDisableSpeed->click();
-    FDialogs.Answers.enqueue(answer);
+    FServices->Answers.enqueue(answer);
     form.btnClose->click();
-    QCOMPARE(FDialogs.Requests.first().Title, QStringLiteral("Save Settings?"));
-    QCOMPARE(FDialogs.Requests.first().Message, QStringLiteral("Do you want to save changes?"));
-    QCOMPARE(FDialogs.Requests.first().Kind, DialogKindQuestion);
-    QCOMPARE(FDialogs.Requests.first().ButtonFlags, DialogButtonYes | DialogButtonNo | DialogButtonCancel);
+    QCOMPARE(FServices->Requests.first().Title, QStringLiteral("Save Settings?"));
+    QCOMPARE(FServices->Requests.first().Message, QStringLiteral("Do you want to save changes?"));
+    QCOMPARE(FServices->Requests.first().Kind, DialogKindQuestion);
+    QCOMPARE(FServices->Requests.first().ButtonFlags, DialogButtonYes | DialogButtonNo | DialogButtonCancel);
     QCOMPARE(finished.count(), closed ? 1 : 0);
     QCOMPARE(ReadAll(Path()).contains("macro_speed=0\r\n"), written);
     QCOMPARE(form.SettingsChanged(), !written);
     QCOMPARE(form.chkDisableSpeed->isChecked(), true);
-    QCOMPARE(FDialogs.Titles().contains(QStringLiteral("Settings Saved")), written);
+    QCOMPARE(FServices->Titles().contains(QStringLiteral("Settings Saved")), written);
 }
 
 void TestFormSettings::failedSaveBehindYesKeepsTheWindow()
 {
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     QSignalSpy finished(&form, &QDialog::finished);
     form.swGameMode->setChecked(true);
-    FDialogs.Answers.enqueue(ModalResultYes);
+    FServices->Answers.enqueue(ModalResultYes);
     {
         // The file system takes no more than a few bytes: the write fails for real.
         const TFileSizeLimit full(16);
@@ -487,15 +485,15 @@ void TestFormSettings::failedSaveBehindYesKeepsTheWindow()
     QVERIFY(form.SettingsChanged());
     QVERIFY(form.swGameMode->isChecked());
     QCOMPARE(ReadAll(Path()), Sample);
-    QCOMPARE(FDialogs.Titles(), (QStringList{"Save Settings?", "Save Settings"}));
-    const TUserDialogRequest& error = FDialogs.Requests.last();
+    QCOMPARE(FServices->Titles(), (QStringList{"Save Settings?", "Save Settings"}));
+    const TUserDialogRequest& error = FServices->Requests.last();
     QVERIFY2(error.Message.startsWith(QStringLiteral("Error saving file: ") + Path()),
              qPrintable(error.Message));
     QCOMPARE(error.Kind, DialogKindError);
     // Told once, in the window's own dialog.
     QVERIFY(FErrors.isEmpty());
     // Once the file system takes it again, closing can still save.
-    FDialogs.Answers.enqueue(ModalResultYes);
+    FServices->Answers.enqueue(ModalResultYes);
     form.btnClose->click();
     QCOMPARE(finished.count(), 1);
     QVERIFY(ReadAll(Path()).contains("game_mode=ON\r\n"));
@@ -513,13 +511,13 @@ void TestFormSettings::removedVDrive()
     QFETCH(bool, throughClose);
     int checks = 0;
     int shownProfile = 0;
-    SetSettingsFormRunner([&](TFormSettings& form) {
+    FServices->OnWindow<TFormSettings>([&](TFormSettings& form) {
         QSignalSpy finished(&form, &QDialog::finished);
         shownProfile = int(form.sliderActiveProfile->Position());
         form.chkDisableStatus->click();
         QDir(FRoot.path()).removeRecursively();
         if (throughClose) {
-            FDialogs.Answers.enqueue(ModalResultYes);
+            FServices->Answers.enqueue(ModalResultYes);
             form.btnClose->click();
         } else {
             form.btnSave->click();
@@ -535,7 +533,7 @@ void TestFormSettings::removedVDrive()
     QCOMPARE(shownProfile, 1);
     QCOMPARE(checks, 1);
     // The connection check speaks for itself; no file error on top.
-    QCOMPARE(FDialogs.Titles(), throughClose ? QStringList{"Save Settings?"} : QStringList());
+    QCOMPARE(FServices->Titles(), throughClose ? QStringList{"Save Settings?"} : QStringList());
     QVERIFY(FErrors.isEmpty());
 }
 
@@ -543,23 +541,23 @@ void TestFormSettings::saveMessageAndItsFlag()
 {
     // Ticking "Hide this notification?" sets save_msg and writes it at once.
     {
-        TFormSettings form(*FFiles);
+        TFormSettings form(*FServices, *FFiles);
         form.swGameMode->toggle();
-        FDialogs.Answers.enqueue(ModalResultOk + DialogCheckedBonus);
+        FServices->Answers.enqueue(ModalResultOk + DialogCheckedBonus);
         form.btnSave->click();
-        QCOMPARE(FDialogs.Titles(), QStringList{"Settings Saved"});
+        QCOMPARE(FServices->Titles(), QStringList{"Settings Saved"});
     }
     QVERIFY(FFiles->HideSaveMsg);
     QVERIFY(ReadAll(FRoot.path() + "/settings/app_settings.txt").contains("save_msg=on\r\n"));
-    FDialogs.Requests.clear();
+    FServices->Requests.clear();
     {
-        TFormSettings form(*FFiles);
+        TFormSettings form(*FServices, *FFiles);
         form.swGameMode->toggle();
         QSignalSpy finished(&form, &QDialog::finished);
         form.btnSave->click();
         QCOMPARE(finished.count(), 1);
     }
-    QVERIFY(FDialogs.Requests.isEmpty());
+    QVERIFY(FServices->Requests.isEmpty());
     // A fresh service reads the flag back.
     TFileService reread(FSession);
     QCOMPARE(reread.LoadAppSettings(), QString());
@@ -571,20 +569,20 @@ void TestFormSettings::mainWindowOpensSettings()
     cleanup();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main(fixture.Session);
+    TFormMain main(fixture.Session, fixture.Services);
     const TKeyHook* hook = main.findChild<TKeyHook*>();
     QVERIFY(hook);
-    fixture.Dialogs.Requests.clear();
+    fixture.Services.Requests.clear();
     const QString path = fixture.Root + QStringLiteral("/settings/kbd_settings.txt");
     const QByteArray before = ReadAll(path);
     bool opened = false;
-    SetSettingsFormRunner([&](TFormSettings& form) {
+    fixture.Services.OnWindow<TFormSettings>([&](TFormSettings& form) {
         opened = true;
         QCOMPARE(form.Title(), QStringLiteral("Settings"));
         QCOMPARE(form.size(), QSize(TFormSettings::DesignWidth, TFormSettings::DesignHeight));
         QVERIFY(hook->Suspended());
         form.chkDisableSpeed->click();
-        fixture.Dialogs.Answers.enqueue(ModalResultOk + DialogCheckedBonus);
+        fixture.Services.Answers.enqueue(ModalResultOk + DialogCheckedBonus);
         form.btnSave->click();
     });
     Control<TPictureButton>(main, "btnSettings")->click();
@@ -592,18 +590,17 @@ void TestFormSettings::mainWindowOpensSettings()
     QVERIFY(!hook->Suspended());
     QVERIFY(ReadAll(path) != before);
     QVERIFY(ReadAll(path).contains("macro_speed=0\r\n"));
-    QCOMPARE(fixture.Dialogs.Titles(), QStringList{"Settings Saved"});
+    QCOMPARE(fixture.Services.Titles(), QStringList{"Settings Saved"});
     QVERIFY(main.FileService()->HideSaveMsg);
     // The same flag keeps the notice away after a profile save.
-    fixture.Dialogs.Requests.clear();
+    fixture.Services.Requests.clear();
     QVERIFY(main.SaveProfile(true));
-    QCOMPARE(fixture.Dialogs.Titles(), QStringList());
-    SetSettingsFormRunner({});
+    QCOMPARE(fixture.Services.Titles(), QStringList());
 }
 
 void TestFormSettings::accessibleNames()
 {
-    TFormSettings form(*FFiles);
+    TFormSettings form(*FServices, *FFiles);
     QCOMPARE(form.accessibleName(), QStringLiteral("Settings"));
     QCOMPARE(form.lblActions1->text(), QStringLiteral("Global Keyboard Settings"));
     QCOMPARE(form.sliderActiveProfile->accessibleName(), QStringLiteral("Active Profile"));

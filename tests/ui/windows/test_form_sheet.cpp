@@ -46,7 +46,7 @@ class TestFormSheet : public QObject {
     QString FNextSavePath;
     QStringList FSaveTitles;
 
-    TFormSheet MakeForm() { return TFormSheet(*FService, 4, QString()); }
+    TFormSheet MakeForm() { return TFormSheet(FFixture->Services, *FService, 4, QString()); }
 
 private slots:
     void init()
@@ -55,16 +55,13 @@ private slots:
         FService = ServiceWith({"[caps]>[F13]", "{F12}>{h}{i}", "fn [F9]>[tab][t&h150][lalt]"});
         FSaveTitles.clear();
         FNextSavePath.clear();
-        SetSaveFileAnswerer([this](const QString& title) {
+        FFixture->Services.OnSaveFile = [this](const QString& title) {
             FSaveTitles << title;
             return FNextSavePath;
-        });
+        };
     }
     void cleanup()
     {
-        SetSaveFileAnswerer({});
-        SetSheetFormRunner({});
-        SetPrintDialogAnswerer({});
         FService.reset();
         FFixture.reset();
     }
@@ -72,7 +69,7 @@ private slots:
     void theProfileRowOpensTheSheetWithUnsavedEdits()
     {
         FFixture->UseRootAsVDrive();
-        TFormMain form(FFixture->Session);
+        TFormMain form(FFixture->Session, FFixture->Services);
         QCOMPARE(form.StartupFailed, false);
         TPictureButton* button = nullptr;
         for (TPictureButton* candidate : form.findChildren<TPictureButton*>()) {
@@ -87,7 +84,7 @@ private slots:
         QString title;
         QString capsLegend;
         QString windowTitle;
-        SetSheetFormRunner([&](TFormSheet& sheet) {
+        FFixture->Services.OnWindow<TFormSheet>([&](TFormSheet& sheet) {
             windowTitle = sheet.Title();
             title = sheet.Renderer().Content().Title;
             for (const TSheetKey& key : sheet.Renderer().Content().Layers[0].Keys) {
@@ -259,8 +256,8 @@ private slots:
         buttons[button]->click();
         QCOMPARE(FSaveTitles, QStringList{QStringLiteral("Save sheet as ") + button});
         QVERIFY(ReadAll(dir.filePath(written)).startsWith(magic));
-        QCOMPARE(FFixture->Dialogs.Titles(), QStringList{QString::fromLatin1(SheetWindowTitle)});
-        QCOMPARE(FFixture->Dialogs.Requests[0].Message,
+        QCOMPARE(FFixture->Services.Titles(), QStringList{QString::fromLatin1(SheetWindowTitle)});
+        QCOMPARE(FFixture->Services.Requests[0].Message,
                  QStringLiteral("Sheet saved to ") + dir.filePath(written));
     }
 
@@ -269,7 +266,7 @@ private slots:
         TFormSheet form = MakeForm();
         form.btnSvg->click();
         QCOMPARE(FSaveTitles.size(), 1);
-        QCOMPARE(FFixture->Dialogs.Requests.size(), 0);
+        QCOMPARE(FFixture->Services.Requests.size(), 0);
     }
 
     void replacingAFileAsksFirst_data()
@@ -286,11 +283,11 @@ private slots:
         QTemporaryDir dir;
         FNextSavePath = dir.filePath(QStringLiteral("mine.pdf"));
         WriteAll(FNextSavePath, "mine");
-        FFixture->Dialogs.Answers.enqueue(answer);
+        FFixture->Services.Answers.enqueue(answer);
         TFormSheet form = MakeForm();
         form.btnPdf->click();
-        QVERIFY(!FFixture->Dialogs.Requests.isEmpty());
-        const TUserDialogRequest& question = FFixture->Dialogs.Requests[0];
+        QVERIFY(!FFixture->Services.Requests.isEmpty());
+        const TUserDialogRequest& question = FFixture->Services.Requests[0];
         QCOMPARE(question.Title, QStringLiteral("Replace File"));
         QCOMPARE(question.Message, QStringLiteral("mine.pdf already exists.\nDo you want to replace it?"));
         QCOMPARE(question.ButtonFlags, DialogButtonYes | DialogButtonNo);
@@ -304,9 +301,9 @@ private slots:
         FNextSavePath = dir.filePath(QStringLiteral("missing/sheet.png"));
         TFormSheet form = MakeForm();
         form.btnPng->click();
-        QCOMPARE(FFixture->Dialogs.Requests.size(), 1);
-        QCOMPARE(FFixture->Dialogs.Requests[0].Kind, DialogKindError);
-        QVERIFY(FFixture->Dialogs.Requests[0].Message.startsWith(QStringLiteral("Error saving file: ")));
+        QCOMPARE(FFixture->Services.Requests.size(), 1);
+        QCOMPARE(FFixture->Services.Requests[0].Kind, DialogKindError);
+        QVERIFY(FFixture->Services.Requests[0].Message.startsWith(QStringLiteral("Error saving file: ")));
         QVERIFY(!QFileInfo::exists(FNextSavePath));
     }
 
@@ -322,12 +319,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("printed.pdf"));
         bool landscape = false;
-        SetPrintDialogAnswerer([&](QPrinter& printer) {
+        FFixture->Services.OnPrint = [&](QPrinter& printer) {
             landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             return accepted;
-        });
+        };
         TFormSheet form = MakeForm();
         form.btnPrint->click();
         QVERIFY(landscape);

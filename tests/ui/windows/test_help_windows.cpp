@@ -3,7 +3,6 @@
 #include "support/main_window_fixture.h"
 
 #include "formats/u_base_key_service.h"
-#include "platform/u_web_page.h"
 #include "session/u_file_service.h"
 #include "session/u_vdrive.h"
 #include "ui/common/u_key_hook.h"
@@ -28,7 +27,7 @@ class TestHelpWindows : public QObject {
     Q_OBJECT
 
     TSession FSession;
-    QStringList FOpened;
+    std::unique_ptr<TFakeServices> FServices;
 
 private slots:
     void initTestCase()
@@ -39,22 +38,17 @@ private slots:
 
     void init()
     {
-        FOpened.clear();
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+        FServices = std::make_unique<TFakeServices>();
     }
 
     void cleanup()
     {
-        SetWebPageOpener({});
-        SetAboutFormRunner({});
-        SetIntroFormRunner({});
-        SetFirmwareFormRunner({});
-        SetDiagnosticsFormRunner({});
+        FServices.reset();
     }
 
     void helpWindow()
     {
-        TFormAbout window(FSession.AppName);
+        TFormAbout window(*FServices, FSession.AppName);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Taller than its first design by the list of shortcuts.
@@ -77,17 +71,18 @@ private slots:
         for (TPictureButton* button : buttons)
             QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(window.imgHalvorn, Qt::LeftButton);
-        QCOMPARE(FOpened, (QStringList{"https://www.marlowind.example/mw-vaxe-rgb-support/",
-                                       "https://www.marlowind.example/support-ticket/",
-                                       "https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
-                                       "https://www.marlowind.example/"}));
+        QCOMPARE(FServices->OpenedPages,
+                 (QStringList{"https://www.marlowind.example/mw-vaxe-rgb-support/",
+                              "https://www.marlowind.example/support-ticket/",
+                              "https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
+                              "https://www.marlowind.example/"}));
         QTest::keyClick(&window, Qt::Key_Escape);
         QCOMPARE(window.result(), ModalResultCancel);
     }
 
     void helpListsTheShortcuts()
     {
-        TFormAbout window(FSession.AppName);
+        TFormAbout window(*FServices, FSession.AppName);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.lblShortcutsTitle->text(), QStringLiteral("Keyboard shortcuts"));
@@ -134,7 +129,7 @@ private slots:
         QFETCH(QString, kbd);
         QFETCH(QString, led);
         QFETCH(QString, text);
-        TFormAbout window(FSession.AppName);
+        TFormAbout window(*FServices, FSession.AppName);
         window.SetFirmwareVersions(kbd, led);
         QCOMPARE(window.lblFirmware->text(), text);
         QCOMPARE(window.lblFirmware->accessibleName(), text);
@@ -161,13 +156,13 @@ private slots:
         }
         fixture.UseRootAsVDrive();
         fixture.Session.DemoMode = !versionFile;
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QCOMPARE(form.StartupFailed, false);
         const TKeyHook* hook = form.findChild<TKeyHook*>();
         QVERIFY(hook);
         QStringList shown;
         bool suspended = false;
-        SetAboutFormRunner([&](TFormAbout& about) {
+        fixture.Services.OnWindow<TFormAbout>([&](TFormAbout& about) {
             shown << about.lblFirmware->text();
             suspended = hook->Suspended();
         });
@@ -181,10 +176,11 @@ private slots:
     {
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         QStringList opened;
-        SetFirmwareFormRunner([&](TFormFirmware& window) { opened << window.Title(); });
-        SetDiagnosticsFormRunner([&](TFormDiagnostics& window) { opened << window.Title(); });
+        fixture.Services.OnWindow<TFormFirmware>([&](TFormFirmware& window) { opened << window.Title(); });
+        fixture.Services.OnWindow<TFormDiagnostics>(
+            [&](TFormDiagnostics& window) { opened << window.Title(); });
         QTest::mouseClick(Control<TPictureButton>(form, "btnFirmware"), Qt::LeftButton);
         QTest::mouseClick(Control<TPictureButton>(form, "btnDiagnostic"), Qt::LeftButton);
         QCOMPARE(opened, (QStringList{"Check for Updates", "Diagnostics"}));
@@ -193,7 +189,7 @@ private slots:
     void introWindow()
     {
         TFileService service(FSession);
-        TFormIntro window(service);
+        TFormIntro window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(871, 172));
@@ -220,8 +216,9 @@ private slots:
         QCOMPARE(window.chkCheckBox->isChecked(), false);
         QTest::mouseClick(window.btnWatchTutorial, Qt::LeftButton);
         QTest::mouseClick(window.btnReadManual, Qt::LeftButton);
-        QCOMPARE(FOpened, (QStringList{"https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
-                                       "https://www.marlowind.example/mw-vaxe-rgb-support/"}));
+        QCOMPARE(FServices->OpenedPages,
+                 (QStringList{"https://videos.marlowind.example/playlist/vaxe-rgb-tutorials",
+                              "https://www.marlowind.example/mw-vaxe-rgb-support/"}));
     }
 
     // The caption buttons of a row share one caption size: a longer caption does not shrink alone.
@@ -282,7 +279,7 @@ private slots:
         QVERIFY(!QFile::exists(settings));
         TFileService service(fixture.Session);
         {
-            TFormIntro window(service);
+            TFormIntro window(*FServices, service);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.chkCheckBox->setChecked(ticked);
@@ -311,11 +308,11 @@ private slots:
         QWidget mainWindow;
         TBaseKeyService keys;
         const TKeyHook hook(keys, &mainWindow, &mainWindow);
-        TFormIntro window(service);
+        TFormIntro window(*FServices, service);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVector<bool> suspended;
-        SetFirmwareFormRunner([&](TFormFirmware& firmware) {
+        FServices->OnWindow<TFormFirmware>([&](TFormFirmware& firmware) {
             suspended << hook.Suspended();
             QCOMPARE(firmware.Title(), QStringLiteral("Check for Updates"));
         });
@@ -337,13 +334,12 @@ private slots:
             QSKIP("set QUILLMAP_SHOT_DIR to save pictures of the help windows");
         // The update check window asks as soon as it shows: nowhere but this computer.
         qputenv("QUILLMAP_VERSION_URL", "http://127.0.0.1:9/wp-json/pzr/v1/get_versions");
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return ModalResultOk; });
         TFileService service(FSession);
-        TFormAbout about(FSession.AppName);
+        TFormAbout about(*FServices, FSession.AppName);
         about.SetFirmwareVersions(QStringLiteral("1.0.44"), QStringLiteral("1.0.40"));
-        TFormIntro intro(service);
-        TFormDiagnostics diagnostics(service);
-        TFormFirmware firmware(service);
+        TFormIntro intro(*FServices, service);
+        TFormDiagnostics diagnostics(*FServices, service);
+        TFormFirmware firmware(*FServices, service);
         const QList<QPair<QWidget*, QString>> windows = {
             {&about, "help"}, {&intro, "intro"}, {&diagnostics, "diagnostics"}, {&firmware, "firmware"}};
         for (const auto& [window, name] : windows) {
@@ -352,7 +348,6 @@ private slots:
             QVERIFY(window->grab().save(folder + "/" + name + ".png"));
             window->hide();
         }
-        SetUserDialogAnswerer({});
         qunsetenv("QUILLMAP_VERSION_URL");
     }
 
@@ -378,14 +373,14 @@ private slots:
         fixture.Session.DemoMode = demo;
         int intros = 0;
         const TKeyHook* hook = nullptr;
-        SetIntroFormRunner([&](TFormIntro& intro) {
+        fixture.Services.OnWindow<TFormIntro>([&](TFormIntro& intro) {
             ++intros;
             QVERIFY(hook);
             QCOMPARE(hook->Suspended(), true);
             intro.chkCheckBox->setChecked(true);
             QTest::keyClick(&intro, Qt::Key_Escape);
         });
-        TFormMain form(fixture.Session);
+        TFormMain form(fixture.Session, fixture.Services);
         hook = form.findChild<TKeyHook*>();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/u_web_page.h"
+#include "../support/fake_services.h"
 #include "session/u_web_addresses.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_troubleshoot.h"
@@ -22,14 +22,12 @@ private slots:
 
     void init()
     {
-        FOpened.clear();
-        SetWebPageOpener([this](const QString& url) { FOpened << url; });
+        FServices = std::make_unique<testing::TFakeServices>();
     }
 
     void cleanup()
     {
-        SetWebPageOpener({});
-        SetTroubleshootAnswerer({});
+        FServices.reset();
         qunsetenv("QUILLMAP_SUPPORT_URL");
     }
 
@@ -54,7 +52,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(bool, demoMode);
         QFETCH(int, pagesOpened);
-        TFormTroubleshoot window;
+        TFormTroubleshoot window(*FServices);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const QString& action : actions) {
@@ -68,14 +66,15 @@ private slots:
         QCOMPARE(window.Outcome(), outcome);
         // The window only reports the choice; the main window starts demo mode on its session.
         QCOMPARE(window.DemoChosen(), demoMode);
-        QCOMPARE(FOpened.size(), pagesOpened);
+        QCOMPARE(FServices->OpenedPages.size(), pagesOpened);
         if (pagesOpened > 0)
-            QCOMPARE(FOpened.first(), QStringLiteral("https://www.marlowind.example/mw-vaxe-rgb-support/"));
+            QCOMPARE(FServices->OpenedPages.first(),
+                     QStringLiteral("https://www.marlowind.example/mw-vaxe-rgb-support/"));
     }
 
     void startUpForm()
     {
-        TFormTroubleshoot window;
+        TFormTroubleshoot window(*FServices);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(871, 172));
@@ -99,26 +98,29 @@ private slots:
         QVERIFY(key.bottom() < buttons[0]->y());
     }
 
-    void answererStandsInForTheWindow_data()
+    // The window is opened through the services and gives the outcome of the button the user chose.
+    void playedWindowGivesItsOutcome_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<bool>("demoMode");
-        QTest::newRow("gave up") << 0 << false;
-        QTest::newRow("scan") << 1 << false;
-        QTest::newRow("demo") << 2 << true;
+        QTest::newRow("gave up") << "btnClose" << 0 << false;
+        QTest::newRow("scan") << "btnScan" << 1 << false;
+        QTest::newRow("demo") << "btnDemoMode" << 2 << true;
     }
 
-    void answererStandsInForTheWindow()
+    void playedWindowGivesItsOutcome()
     {
-        QFETCH(int, answer);
+        QFETCH(QString, button);
+        QFETCH(int, outcome);
         QFETCH(bool, demoMode);
         QString askedTitle;
-        SetTroubleshootAnswerer([&](const QString& title) {
-            askedTitle = title;
-            return answer;
+        FServices->OnWindow<TFormTroubleshoot>([&](TFormTroubleshoot& window) {
+            askedTitle = window.Title();
+            window.findChild<TPictureButton*>(button)->click();
         });
-        const int outcome = ShowTroubleshoot();
-        QCOMPARE(outcome, answer);
+        QCOMPARE(ShowTroubleshoot(*FServices, nullptr), outcome);
+        QCOMPARE(FServices->OpenedWindows, QStringList{"quillmap::TFormTroubleshoot"});
         QCOMPARE(askedTitle, QStringLiteral("Keyboard not detected"));
         QCOMPARE(outcome == TroubleshootDemo, demoMode);
     }
@@ -146,16 +148,16 @@ private slots:
         QFETCH(QString, opened);
         if (!override.isEmpty())
             qputenv("QUILLMAP_SUPPORT_URL", override.toUtf8());
-        TFormTroubleshoot window;
+        TFormTroubleshoot window(*FServices);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.btnTroubleshootingTips, Qt::LeftButton);
         QCOMPARE(window.isVisible(), true);
-        QCOMPARE(FOpened, QStringList{opened});
+        QCOMPARE(FServices->OpenedPages, QStringList{opened});
     }
 
 private:
-    QStringList FOpened;
+    std::unique_ptr<testing::TFakeServices> FServices;
 };
 
 QTEST_MAIN(TestTroubleshoot)
