@@ -22,7 +22,7 @@ inline std::unique_ptr<TFormMain>& MainFormRef()
 }
 
 // The main window in demo mode, shown offscreen on the given tab, built on first use.
-inline TFormMain& DemoForm(int tab)
+inline TFormMain& DemoForm(TMainTab tab)
 {
     std::unique_ptr<TFormMain>& form = MainFormRef();
     if (!form) {
@@ -30,7 +30,7 @@ inline TFormMain& DemoForm(int tab)
         SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
         form = std::make_unique<TFormMain>();
         form->show();
-        if (tab != 0)
+        if (tab != TMainTab::Layout)
             form->SwitchTab(tab);
         QCoreApplication::processEvents();
     }

@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
         DemoMode = true;
 
     TFormMain form;
-    if (form.StartupFailed)
+    if (form.StartupFailed())
         return 0;
     form.show();
     return QApplication::exec();

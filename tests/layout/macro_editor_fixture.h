@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A macro editor on the built-in layers with a host that records what the window was asked to do.
+// A macro editor on the built-in layers with a host that records what the window and the layout
+// editor were asked to do.
+#include "dialog_services.h"
+
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
@@ -13,12 +17,14 @@
 
 namespace quillmap::testing {
 
-class TFakeMacroHost : public TMacroEditorHost {
+// Stands in for both the window and the layout editor.
+class TFakeMacroHost : public TMacroEditorHost, public TMacroKeySelection {
 public:
+    TDialogServices Dialogs;
+    TProfileDocument* Document = nullptr;
     TKBKey* Key = nullptr;
     bool Pending = false;
     bool LayoutTab = true;
-    int LayoutChanges = 0;
     int InfoUpdates = 0;
     int Redraws = 0;
     int Deselects = 0;
@@ -27,6 +33,8 @@ public:
     int Profile = 3;
     std::function<void()> OnDeselect;
 
+    TServices& Services() override { return Dialogs; }
+    TProfileDocument& EditedDocument() override { return *Document; }
     TKBKey* SelectedKey() const override { return Key; }
     bool LayoutTabShown() const override { return LayoutTab; }
     bool KeyChangePending() const override { return Pending; }
@@ -38,8 +46,7 @@ public:
         DeselectKey();
         return true;
     }
-    void SetLayoutChanged() override { ++LayoutChanges; }
-    void UpdateMacroInfo() override { ++InfoUpdates; }
+    void MacroInfoChanged() override { ++InfoUpdates; }
     void RedrawSelectedKey() override { ++Redraws; }
     void DeselectKey() override
     {
@@ -96,6 +103,8 @@ class TMacroEditorFixture {
 public:
     TBaseKeyService Service;
     TFileService Files;
+    // Where the editor's pending edits and steps go.
+    std::unique_ptr<TProfileDocument> Document;
     TFakeMacroHost Host;
     TMessages Messages;
     std::unique_ptr<QWidget> Window;
@@ -114,13 +123,15 @@ public:
         Host = TFakeMacroHost();
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);
+        Document = std::make_unique<TProfileDocument>(Service);
+        Host.Document = Document.get();
         Service.ClearHeldModifiers();
         Service.MacroBackup.reset();
         Files.HideCopyMacroMsg = false;
         Files.HideWindowsComboMsg = false;
         Window = std::make_unique<QWidget>();
         Window->resize(1300, 700);
-        Editor = new TMacroEditor(Service, Files, Host, Window.get());
+        Editor = new TMacroEditor(Service, Files, Host, Host, Window.get());
         Host.OnDeselect = [this] { Editor->SelectionChanged(); };
         Messages = TMessages();
         Messages.Install();

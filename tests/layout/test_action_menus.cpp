@@ -4,6 +4,7 @@
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
 #include "../ui/form_control.h"
 #include "../ui/main_window_fixture.h"
+#include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
@@ -29,11 +30,17 @@ using quillmap::testing::Control;
 
 namespace {
 
-class TFakeHost : public TActionMenusHost {
+// Stands in for both the window and the layout editor.
+class TFakeHost : public TActionMenusHost, public TActionTarget {
 public:
+    testing::TDialogServices Dialogs;
+    TProfileDocument* Document = nullptr;
     bool Selected = false;
     QStringList Calls;
 
+    TServices& Services() override { return Dialogs; }
+    TProfileDocument& EditedDocument() override { return *Document; }
+    void MacroInfoChanged() override {}
     bool KeySelected() const override { return Selected; }
     void HandleCapturedKey(int code, const QString& state, bool toMacro, bool bothLayers) override
     {
@@ -46,10 +53,8 @@ public:
     }
     void SetKeyChangePending(bool) override {}
     void SetMacroModified(bool) override {}
-    void SetLayoutChanged() override { Calls << QStringLiteral("changed"); }
     void SelectLayer(int layer) override { Calls << QStringLiteral("layer %1").arg(layer); }
     void RedrawKeyboard() override { Calls << QStringLiteral("redraw"); }
-    void UpdateMacroInfo() override {}
 };
 
 struct TListRow {
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<TFileService> FFiles;
     std::unique_ptr<QWidget> FWindow;
     QLabel* FLabel = nullptr;
+    std::unique_ptr<TProfileDocument> FDocument;
     TFakeHost FHost;
     TActionMenus* FMenus = nullptr;
 };
@@ -127,7 +133,9 @@ void TestActionMenus::init()
     FService->CurrentLayer = FService->LayerByIndex(0);
     FFiles = std::make_unique<TFileService>();
     FFiles->KbdFirmware.Numbers = {1, 0, 3};
+    FDocument = std::make_unique<TProfileDocument>(*FService);
     FHost = TFakeHost();
+    FHost.Document = FDocument.get();
     FRequests.clear();
     DemoMode = false;
     FWindow = std::make_unique<QWidget>();
@@ -137,7 +145,7 @@ void TestActionMenus::init()
     FLabel = new QLabel(QStringLiteral("Multimedia"), panel);
     FLabel->setAccessibleName(FLabel->text());
     FLabel->setGeometry(0, 90, 260, 44);
-    FMenus = new TActionMenus(FHost, *FService, *FFiles, FWindow.get());
+    FMenus = new TActionMenus(FHost, FHost, *FService, *FFiles, FWindow.get());
 }
 
 void TestActionMenus::cleanup()
@@ -476,13 +484,15 @@ void TestActionMenus::presetItemsRunTheirPresets()
     QCOMPARE(FRequests.size(), 1);
     QCOMPARE(FRequests.first().Title, QStringLiteral("Insert Numeric Keypad"));
     QVERIFY(!listOpenAtQuestion);
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "layer 1"}));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "layer 1"}));
+    QCOMPARE(FDocument->UndoName(), QStringLiteral("Numeric keypad on the Fn layer"));
     QVERIFY(FService->KeyAtPosition(FService->LayerByIndex(1), 88)->IsRemapped);
     FHost.Calls.clear();
     FMenus->PopupLabelClick(QStringLiteral("lblPreHotkeys"), FLabel);
     FMenus->lbMenuClick(0);
     QCOMPARE(FRequests.last().Title, QStringLiteral("Preconfigured Hotkeys"));
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "redraw"}));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "redraw"}));
+    QCOMPARE(FDocument->UndoName(), QStringLiteral("Marlowind2 Hotkeys inserted"));
     FMenus->PopupLabelClick(QStringLiteral("lblAltLayouts"), FLabel);
     FMenus->lbMenuClick(2);
     QCOMPARE(FRequests.last().Title, QStringLiteral("Alternate Layout"));
@@ -511,9 +521,9 @@ void TestActionMenus::inTheMainWindow()
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
     TFormMain main;
-    QVERIFY(!main.StartupFailed);
+    QVERIFY(!main.StartupFailed());
     main.show();
-    TLayoutEditor* editor = main.LayoutEditor;
+    TLayoutEditor* editor = main.LayoutEditor();
     auto click = [&](const char* label) {
         TMenuAction* action = editor->ActionPanel()->ActionNamed(QString::fromLatin1(label));
         QVERIFY(action);
@@ -524,13 +534,13 @@ void TestActionMenus::inTheMainWindow()
     editor->SelectKey(editor->FindKeyBox(30));
     QVERIFY(editor->KeySelected());
     click("lblFunctionAccess");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::FnAccess);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::FnAccess);
     QLabel* label = editor->ActionPanel()->ActionNamed(QStringLiteral("lblFunctionAccess"))->Label;
-    QCOMPARE(main.ActionMenus->pnlMenu->geometry().top(),
+    QCOMPARE(main.ActionMenus()->pnlMenu->geometry().top(),
              label->mapTo(&main, QPoint(0, label->height())).y());
-    QCOMPARE(main.ActionMenus->pnlMenu->height(), 2 * 19 + 10);
-    main.ActionMenus->lbMenuClick(1);
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::None);
+    QCOMPARE(main.ActionMenus()->pnlMenu->height(), 2 * 19 + 10);
+    main.ActionMenus()->lbMenuClick(1);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::None);
     for (int layer : {0, 1}) {
         const TKBKey* key = main.KeyService()->KeyAtPosition(main.KeyService()->LayerByIndex(layer), 30);
         QVERIFY(key->IsRemapped);
@@ -541,9 +551,9 @@ void TestActionMenus::inTheMainWindow()
     // Disable Key closes an open list and assigns at once.
     editor->SelectKey(editor->FindKeyBox(53));
     click("lblMedia");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::Multimedia);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::Multimedia);
     click("lblDisableKey");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::None);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::None);
     QCOMPARE(int(main.KeyService()->KeyAtPosition(main.KeyService()->LayerByIndex(0), 53)->RemapKey->Code),
              DisableKeyCode);
     editor->btnDoneClick();
@@ -556,7 +566,7 @@ void TestActionMenus::inTheMainWindow()
                 button.OnClick();
     };
     click("lblAltLayouts");
-    main.ActionMenus->lbMenuClick(0);
+    main.ActionMenus()->lbMenuClick(0);
     fixture.Dialogs.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
     QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());

@@ -43,20 +43,20 @@ public:
         if (!appSettings.isNull())
             WriteAll(Files->Root + QStringLiteral("/settings/app_settings.txt"), appSettings);
         Form = std::make_unique<TFormMain>();
-        Form->SwitchTab(1);
+        Form->SwitchTab(TMainTab::Lighting);
         Files->Dialogs.Requests.clear();
     }
     ~TLightingFixture()
     {
         // The layout editor's filter on the layout picture reads the window while it is destroyed.
-        if (Form && Form->LayoutEditor)
-            Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor);
+        if (Form && Form->LayoutEditor())
+            Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor());
         Form.reset();
         Files.reset();
         DemoMode = false;
     }
 
-    TEffectEditor& Editor() { return *Form->LightingEditor; }
+    TEffectEditor& Editor() { return *Form->LightingEditor(); }
     TPreviewPlayer& Player() { return *Editor().Player(); }
     TBaseKeyService& Service() { return *Form->KeyService(); }
     TColourPanel& EffectPanel() { return *Editor().EffectPanel(); }

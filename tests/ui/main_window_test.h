@@ -24,7 +24,7 @@ protected:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>();
-        QVERIFY(!FForm->StartupFailed);
+        QVERIFY(!FForm->StartupFailed());
         FFixture->Dialogs.Requests.clear();
     }
     // For cleanup(): the window goes before the fixture whose answerers it may still call.

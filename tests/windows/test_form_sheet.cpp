@@ -74,7 +74,7 @@ private slots:
     {
         FFixture->UseRootAsVDrive();
         TFormMain form;
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         TPictureButton* button = nullptr;
         for (TPictureButton* candidate : form.findChildren<TPictureButton*>()) {
             if (candidate->accessibleName() == u"Print or export this profile")
@@ -98,7 +98,7 @@ private slots:
         });
         button->click();
         QCOMPARE(windowTitle, QString::fromLatin1(SheetWindowTitle));
-        QCOMPARE(title, QStringLiteral("Profile %1").arg(form.ProfileNumber));
+        QCOMPARE(title, QStringLiteral("Profile %1").arg(form.ProfileNumber()));
         QCOMPARE(capsLegend, QStringLiteral("F13"));
     }
 

@@ -163,7 +163,7 @@ private slots:
         fixture.UseRootAsVDrive();
         DemoMode = !versionFile;
         TFormMain form;
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         QStringList shown;
         bool suspended = false;
         SetAboutFormRunner([&](TFormAbout& about) {
@@ -382,7 +382,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
-        QTRY_COMPARE(form.IntroOffered, true);
+        QTRY_COMPARE(form.IntroOffered(), true);
         QCOMPARE(intros, shown);
         // Later activations never offer it again.
         form.FormActivate();

@@ -117,37 +117,37 @@ void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
 
 void TFormMain::UpdateMacroInfo()
 {
-    RemapTotal = 0;
-    MacroTotal = 0;
-    TapHoldTotal = 0;
+    FRemapTotal = 0;
+    FMacroTotal = 0;
+    FTapHoldTotal = 0;
     for (int l = 0; l < FKeyService->Layers.Count(); ++l) {
         const TKBLayer* layer = FKeyService->Layers.Items(l);
         for (int k = 0; k < layer->Keys.Count(); ++k) {
             const TKBKey* key = layer->Keys.Items(k);
             if (key->HasTapHold)
-                ++TapHoldTotal;
+                ++FTapHoldTotal;
             else if (key->IsRemapped)
-                ++RemapTotal;
+                ++FRemapTotal;
             if (key->HasMacros)
-                MacroTotal += key->MacroCount();
+                FMacroTotal += key->MacroCount();
         }
     }
     MacroSizeTotal = FKeyService->LayoutMacroSize();
     const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / LayoutMacroUnitLimit;
     lblMacroInfo->setText(
-        QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
+        QStringLiteral("%1/%2  (%3% Full)").arg(FMacroTotal).arg(MacroCountLimit).arg(percent));
     lblMacroInfo->setAccessibleName(lblMacroInfo->text());
 }
 
 bool TFormMain::CheckMacroCapacity()
 {
     UpdateMacroInfo();
-    if (MacroTotal > MacroCountLimit) {
+    if (FMacroTotal > MacroCountLimit) {
         ShowUserDialog(
             QStringLiteral("Macro Capacity Reached"),
             QStringLiteral("Please delete %1 macros before proceeding. Each layout can accommodate a "
                            "maximum of %2 macros.")
-                .arg(MacroTotal - MacroCountLimit)
+                .arg(FMacroTotal - MacroCountLimit)
                 .arg(MacroCountLimit),
             DialogKindError);
         return false;
@@ -157,7 +157,7 @@ bool TFormMain::CheckMacroCapacity()
             QStringLiteral("Macro Limit Reached"),
             QStringLiteral("You have reached the macro limit for Profile %1. To proceed, please delete an "
                            "unused macro from this layout or create a new layout.")
-                .arg(ProfileNumber),
+                .arg(FProfileNumber),
             DialogKindError);
         return false;
     }
@@ -166,7 +166,7 @@ bool TFormMain::CheckMacroCapacity()
 
 bool TFormMain::FinishMacroEditing(bool allowApply)
 {
-    return LayoutEditor->FinishMacroEditing(allowApply);
+    return FLayoutEditor->FinishMacroEditing(allowApply);
 }
 
 bool TFormMain::SaveProfile(bool showMessage)
@@ -179,7 +179,7 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
 
     // A file that could not be read when the profile was opened holds what the user never saw.
-    for (const QString& path : {LayoutFilePath, LightingFilePath}) {
+    for (const QString& path : {FLayoutFilePath, FLightingFilePath}) {
         if (TFileService::WasUnread(path) &&
             ShowUserDialog(QStringLiteral("Save Profile"),
                            QFileInfo(path).fileName() +
@@ -196,16 +196,16 @@ bool TFormMain::SaveProfile(bool showMessage)
     {
         // One dialog says what failed; the file service's own would repeat it.
         const TErrorMessagesMuted muted;
-        error = TFileService::SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
+        error = TFileService::SaveFile(FLayoutFilePath, FKeyService->BuildLayoutLines(), true);
         layoutSaved = error.isEmpty();
         if (layoutSaved)
-            error = TFileService::SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+            error = TFileService::SaveFile(FLightingFilePath, FKeyService->BuildLightingLines(), true);
     }
     if (!error.isEmpty()) {
         const QString prefix = QStringLiteral("Error saving file: ");
         // The layout may be on the v-Drive already while the lighting is not: the user hears so.
         const QString written =
-            layoutSaved ? u'\n' + QFileInfo(LayoutFilePath).fileName() + QStringLiteral(" was saved.")
+            layoutSaved ? u'\n' + QFileInfo(FLayoutFilePath).fileName() + QStringLiteral(" was saved.")
                         : QString();
         ShowUserDialog(QStringLiteral("Save Profile"),
                        (error.startsWith(prefix) ? error : prefix + error) + written + advice,
@@ -213,12 +213,12 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
     }
 
-    ProfileNumber = TFileService::ProfileFromFileName(LayoutFilePath);
+    FProfileNumber = TFileService::ProfileFromFileName(FLayoutFilePath);
     ShowProfilePicture(false);
     FDocument->MarkSaved();
 
     if (showMessage && !FFileService->HideSaveMsg) {
-        const int n = ProfileNumber;
+        const int n = FProfileNumber;
         const QString text =
             n == FFileService->State.Profile
                 ? QStringLiteral(
@@ -250,11 +250,11 @@ void TFormMain::SaveProfileAs(const QString& number)
         return;
     if (!ConfirmReplaceProfile(IntOrDefault(number, 0)))
         return;
-    LayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
-    LightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
-    ProfileNumber = IntOrDefault(number, 0);
+    FLayoutFilePath = LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
+    FLightingFilePath = LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
+    FProfileNumber = IntOrDefault(number, 0);
     const bool saved = SaveProfile(true);
-    LoadLayoutFile(LayoutFilePath);
+    LoadLayoutFile(FLayoutFilePath);
     // Saved, the profile is the one in memory and keeps its history; otherwise it is what was read.
     if (!saved)
         FDocument->Reset();
@@ -267,7 +267,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
         return false;
     // The preview holds still while the question is open.
-    TPreviewPlayer* preview = CurrentTab == 1 && LightingEditor ? LightingEditor->Player() : nullptr;
+    TPreviewPlayer* preview =
+        FCurrentTab == TMainTab::Lighting && FLightingEditor ? FLightingEditor->Player() : nullptr;
     if (preview)
         preview->PausePreview();
     // "Show changes" closes the question, lists the changes and asks again.
@@ -279,7 +280,7 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     while (answer == ModalResultShowChanges) {
         answer =
             ShowUserDialog(QStringLiteral("Save"),
-                           QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber),
+                           QStringLiteral("Do you want to save changes to Profile %1?").arg(FProfileNumber),
                            DialogKindQuestion, 0, QString(), showChanges, DefaultDialogHeight,
                            DialogButtonYes | DialogButtonNo);
         if (answer == ModalResultShowChanges)
@@ -289,7 +290,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     if (answer == ModalResultYes) {
         result = SaveProfile(false);
     } else if (answer == ModalResultNo) {
-        SetChanged(false, false);
+        // The profile in memory goes without being saved: nothing is left to ask about.
+        FDocument->MarkSaved();
         result = true;
     }
     if (preview)
@@ -299,14 +301,14 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 
 void TFormMain::btnSaveClick()
 {
-    if (LightingEditor)
-        LightingEditor->CommitColourEdits();
+    if (FLightingEditor)
+        FLightingEditor->CommitColourEdits();
     SaveProfile(true);
 }
 
 void TFormMain::imgProfileClick()
 {
-    if (ProfileListMode != 0) {
+    if (FProfileListMode != 0) {
         CloseProfileList();
         return;
     }
@@ -316,7 +318,7 @@ void TFormMain::imgProfileClick()
 
 void TFormMain::btnSaveAsClick()
 {
-    if (ProfileListMode != 0) {
+    if (FProfileListMode != 0) {
         CloseProfileList();
         return;
     }
@@ -327,7 +329,7 @@ void TFormMain::btnSaveAsClick()
 
 void TFormMain::OpenProfileList(int mode, QWidget* anchor)
 {
-    ProfileListMode = mode;
+    FProfileListMode = mode;
     const QRect place = DesignGeometry(anchor);
     pnlSelectProfile->move(place.x(), place.y() + place.height());
     pnlSelectProfile->raise();
@@ -341,7 +343,7 @@ void TFormMain::OpenProfileList(int mode, QWidget* anchor)
 void TFormMain::lbProfileClick(int row)
 {
     const int n = row + 1;
-    const int mode = ProfileListMode;
+    const int mode = FProfileListMode;
     // The list closes first: the dialogs below must not find it open under the pointer.
     CloseProfileList();
     if (DemoMode || n < 1 || n > 9)
@@ -357,11 +359,11 @@ void TFormMain::lbProfileClick(int row)
             if (!TFileService::FileExists(path))
                 TFileService::SaveFile(path, {}, true);
         }
-        LayoutFilePath = layoutPath;
-        LightingFilePath = lightingPath;
-        ProfileNumber = n;
-        LoadLayoutFile(LayoutFilePath);
-        LoadLightingFile(LightingFilePath);
+        FLayoutFilePath = layoutPath;
+        FLightingFilePath = lightingPath;
+        FProfileNumber = n;
+        LoadLayoutFile(FLayoutFilePath);
+        LoadLightingFile(FLightingFilePath);
         // Another profile: its own start, nothing to undo.
         FDocument->Reset();
     } else if (mode == 2) {
@@ -387,7 +389,7 @@ void TFormMain::MarkProfileList()
 
 void TFormMain::CloseProfileList()
 {
-    ProfileListMode = 0;
+    FProfileListMode = 0;
     pnlSelectProfile->hide();
     ShowProfilePicture(false);
     btnSaveAs->setChecked(false);

@@ -38,7 +38,7 @@ void TFormMain::StartSession()
             ShowConnectionState(false);
             SetDemoControls();
             FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
-            SwitchTab(0);
+            SwitchTab(TMainTab::Layout);
         } else {
             TraceMessage(QStringLiteral("LoadStateSettings-start"));
             if (!LoadStateSettings()) {
@@ -47,9 +47,9 @@ void TFormMain::StartSession()
                 TraceMessage(QStringLiteral("LoadStateSettings-end"));
                 TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-start"));
                 LoadCustomColors();
-                LoadLayoutFile(LayoutFilePath);
-                LoadLightingFile(LightingFilePath);
-                SwitchTab(0);
+                LoadLayoutFile(FLayoutFilePath);
+                LoadLightingFile(FLightingFilePath);
+                SwitchTab(TMainTab::Layout);
                 CheckVDriveTmr->start();
                 TraceMessage(QStringLiteral("LoadAppSettingsAndLayout-end"));
             }
@@ -69,10 +69,10 @@ void TFormMain::StartSession()
                                "v-drive. Replug the keyboard to regenerate these files and try launching "
                                "the App again."),
                 5, 0, QString(), buttons, 210, 0);
-            StartupFailed = true;
+            FStartupFailed = true;
             close();
         } else if (!ShowKeyboardMissing(true)) {
-            StartupFailed = true;
+            FStartupFailed = true;
             close();
         }
     }
@@ -104,14 +104,14 @@ bool TFormMain::LoadStateSettings()
     bool result = false;
     const QString error = FFileService->LoadStateSettings();
     if (error.isEmpty()) {
-        LayoutFilePath = LayoutsFolder + FFileService->State.LayoutFile;
-        ProfileNumber = FFileService->State.Profile;
-        LightingFilePath = LightingFolder + FFileService->State.LightingFile;
+        FLayoutFilePath = LayoutsFolder + FFileService->State.LayoutFile;
+        FProfileNumber = FFileService->State.Profile;
+        FLightingFilePath = LightingFolder + FFileService->State.LightingFile;
         result = true;
     } else if (DemoMode) {
-        LayoutFilePath.clear();
-        LightingFilePath.clear();
-        ProfileNumber = 1;
+        FLayoutFilePath.clear();
+        FLightingFilePath.clear();
+        FProfileNumber = 1;
         result = true;
     }
     return result;

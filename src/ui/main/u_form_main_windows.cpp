@@ -51,10 +51,10 @@ void TFormMain::WatchFirstActivation()
 
 void TFormMain::FormActivate()
 {
-    if (IntroOffered)
+    if (FIntroOffered)
         return;
-    IntroOffered = true;
-    if (Closing || StartupFailed || DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
+    FIntroOffered = true;
+    if (FClosing || FStartupFailed || DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
         return;
     ShowIntro(*FFileService);
 }
@@ -71,7 +71,7 @@ void TFormMain::btnDiagnosticClick()
 
 void TFormMain::btnSheetClick()
 {
-    ShowSheetWindow(*FKeyService, ProfileNumber);
+    ShowSheetWindow(*FKeyService, FProfileNumber);
 }
 
 void TFormMain::btnHelpClick()
