@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(flags.size(), 8);
     }
 
+    void pendingEditMarksItsPartOnly_data()
+    {
+        QTest::addColumn<bool>("lighting");
+        QTest::newRow("layout") << false;
+        QTest::newRow("lighting") << true;
+    }
+    void pendingEditMarksItsPartOnly()
+    {
+        QFETCH(bool, lighting);
+        const TMainTab part = lighting ? TMainTab::Lighting : TMainTab::Layout;
+        Document().BeginPendingEdit(part);
+        QCOMPARE(Document().LayoutChanged(), !lighting);
+        QCOMPARE(Document().LightingChanged(), lighting);
+        Document().DiscardPending();
+        QCOMPARE(Document().LayoutChanged() || Document().LightingChanged(), false);
+        // A commit that changes nothing is no step, yet its part counts as edited.
+        QCOMPARE(Document().TakeStep(QStringLiteral("nothing"), part, 0), false);
+        QCOMPARE(Document().LayoutChanged(), !lighting);
+        QCOMPARE(Document().LightingChanged(), lighting);
+        QCOMPARE(Document().CanUndo(), false);
+    }
+
     void newStepDropsTheRedoSteps()
     {
         LetterStep(1);
