@@ -57,16 +57,16 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
 void BM_FirstSwitchToLightingTab(benchmark::State& state)
 {
     MeasureFirstUse(
-        state, [](TFormMain&) {}, [](TFormMain& form) { form.TopMenuClick(1); });
+        state, [](TFormMain&) {}, [](TFormMain& form) { form.TopMenuClick(TMainTab::Lighting); });
 }
 BENCHMARK(BM_FirstSwitchToLightingTab)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_FirstOpeningOfMacroEditor(benchmark::State& state)
 {
     MeasureFirstUse(
-        state, [](TFormMain& form) { form.LayoutEditor->SelectKey(form.LayoutEditor->FindKeyBox(30)); },
+        state, [](TFormMain& form) { form.LayoutEditor()->SelectKey(form.LayoutEditor()->FindKeyBox(30)); },
         [](TFormMain& form) {
-            TLayoutEditor& editor = *form.LayoutEditor;
+            TLayoutEditor& editor = *form.LayoutEditor();
             editor.MenuLabelClick(editor.ActionPanel()->ActionNamed(QStringLiteral("lblMacro")));
         });
 }

@@ -54,7 +54,7 @@ void ColourEveryKey(TBaseKeyService& service)
 
 TFormMain& NearFullForm()
 {
-    TFormMain& form = bench::DemoForm(0);
+    TFormMain& form = bench::DemoForm(TMainTab::Layout);
     static bool loaded = false;
     if (!loaded) {
         TBaseKeyService& service = *form.KeyService();
@@ -80,7 +80,7 @@ void BM_TakeStep(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         service.RemapKey(key, 65 + n++ % 26);
-        document.TakeStep(QStringLiteral("F1 remapped on the Top layer"), 0, 0);
+        document.TakeStep(QStringLiteral("F1 remapped on the Top layer"), TMainTab::Layout, 0);
         form.RedrawKeyboard();
         form.repaint(area);
     }
@@ -98,7 +98,7 @@ void BM_UndoStep(benchmark::State& state)
     TBaseKeyService& service = *form.KeyService();
     TProfileDocument& document = *form.Document();
     service.RemapKey(service.KeyInLayer(0, 113), 66); // F2
-    document.TakeStep(QStringLiteral("F2 remapped on the Top layer"), 0, 0);
+    document.TakeStep(QStringLiteral("F2 remapped on the Top layer"), TMainTab::Layout, 0);
     for (auto _ : state) {
         form.btnUndoClick();
         form.repaint(bench::KeyboardArea(form));

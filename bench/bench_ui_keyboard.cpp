@@ -18,7 +18,7 @@ namespace {
 
 void BM_RedrawKeyboard(benchmark::State& state)
 {
-    TFormMain& form = bench::DemoForm(0);
+    TFormMain& form = bench::DemoForm(TMainTab::Layout);
     const QRect area = bench::KeyboardArea(form);
     QCoreApplication::processEvents();
     for (auto _ : state) {

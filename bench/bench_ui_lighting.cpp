@@ -37,8 +37,8 @@ double ProcessCpuSeconds()
 
 void BM_RefreshLightingKeys(benchmark::State& state)
 {
-    TFormMain& form = bench::DemoForm(1);
-    TEffectEditor& editor = *form.LightingEditor;
+    TFormMain& form = bench::DemoForm(TMainTab::Lighting);
+    TEffectEditor& editor = *form.LightingEditor();
     TBaseKeyService& service = *form.KeyService();
     editor.SelectEffect(E::Marlowind);
     editor.Player()->StopTimers();
@@ -69,8 +69,8 @@ double PreviewSeconds()
 void BM_PreviewCpuShare(benchmark::State& state)
 {
     const int effect = int(state.range(0));
-    TFormMain& form = bench::DemoForm(1);
-    TEffectEditor& editor = *form.LightingEditor;
+    TFormMain& form = bench::DemoForm(TMainTab::Lighting);
+    TEffectEditor& editor = *form.LightingEditor();
     TBaseKeyService& service = *form.KeyService();
     const TKBKeyList& keys = service.CurrentLayer->Keys;
     for (int k = 0; k < keys.Count(); ++k)

@@ -3,10 +3,12 @@
 // the end of the macro and with the caret in its middle, and refilling the whole box.
 #include "bench_ui_window.h"
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
+#include "ui/main/u_desktop_services.h"
 #include "ui/widgets/u_macro_text_box.h"
 
 #include <QApplication>
@@ -21,16 +23,19 @@ namespace {
 
 constexpr int CapsCode = 20;
 
-class TBenchHost : public TMacroEditorHost {
+class TBenchHost : public TMacroEditorHost, public TMacroKeySelection {
 public:
+    TDesktopServices Desktop;
+    TProfileDocument* Document = nullptr;
     TKBKey* Key = nullptr;
+    TServices& Services() override { return Desktop; }
+    TProfileDocument& EditedDocument() override { return *Document; }
+    void MacroInfoChanged() override {}
     TKBKey* SelectedKey() const override { return Key; }
     bool LayoutTabShown() const override { return true; }
     bool KeyChangePending() const override { return false; }
     void SetKeyChangePending(bool) override {}
     bool AcceptKeyChange() override { return true; }
-    void SetLayoutChanged() override {}
-    void UpdateMacroInfo() override {}
     void RedrawSelectedKey() override {}
     void DeselectKey() override {}
     void ResetHookKeys() override {}
@@ -44,6 +49,7 @@ struct TBench {
     TBaseKeyService Service;
     TSession Session;
     TFileService Files{Session};
+    std::unique_ptr<TProfileDocument> Document;
     TBenchHost Host;
     QWidget Window;
     TMacroEditor* Editor = nullptr;
@@ -54,8 +60,10 @@ struct TBench {
         Service.LoadKeyCatalogue();
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);
+        Document = std::make_unique<TProfileDocument>(Service);
+        Host.Document = Document.get();
         Window.resize(1300, 600);
-        Editor = new TMacroEditor(Service, Files, Host, &Window);
+        Editor = new TMacroEditor(Service, Files, Host, Host, &Window);
         Window.show();
         Host.Key = Service.KeyInLayer(0, CapsCode);
         Editor->OpenMacroEditor();

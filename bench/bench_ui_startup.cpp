@@ -133,7 +133,7 @@ bool WriteTextFloor(const QString& path)
     QFont::insertSubstitutions(
         QStringLiteral("Cambria Math"),
         {QStringLiteral("Symbola"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")});
-    TFormMain& form = bench::DemoForm(0);
+    TFormMain& form = bench::DemoForm(TMainTab::Layout);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

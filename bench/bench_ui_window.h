@@ -56,14 +56,14 @@ inline std::unique_ptr<TFormMain>& MainFormRef()
 }
 
 // The main window in demo mode, shown offscreen on the given tab, built on first use.
-inline TFormMain& DemoForm(int tab)
+inline TFormMain& DemoForm(TMainTab tab)
 {
     std::unique_ptr<TFormMain>& form = MainFormRef();
     if (!form) {
         SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
         form = std::make_unique<TFormMain>(DemoSession(), BenchServices());
         form->show();
-        if (tab != 0)
+        if (tab != TMainTab::Layout)
             form->SwitchTab(tab);
         QCoreApplication::processEvents();
     }

@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
         session.DemoMode = true;
 
     TFormMain form(session, services);
-    if (form.StartupFailed)
+    if (form.StartupFailed())
         return 0;
     form.show();
     return QApplication::exec();

@@ -75,7 +75,7 @@ TProfileDocument::TProfileDocument(TBaseKeyService& service, QObject* parent)
     Reset();
 }
 
-TProfileState TProfileDocument::Capture(const QString& name, int tab, int layer) const
+TProfileState TProfileDocument::Capture(const QString& name, TMainTab tab, int layer) const
 {
     TProfileState state;
     state.Name = name;
@@ -100,7 +100,7 @@ void TProfileDocument::CountBytes(size_t index)
 void TProfileDocument::Reset()
 {
     FStates.clear();
-    FStates.push_back(Capture(QString(), 0, 0));
+    FStates.push_back(Capture(QString(), TMainTab::Layout, 0));
     CountBytes(0);
     FIndex = 0;
     FLayoutPending = false;
@@ -111,24 +111,19 @@ void TProfileDocument::Reset()
     emit HistoryChanged();
 }
 
-void TProfileDocument::Absorb(bool layout, bool lighting)
+void TProfileDocument::Absorb()
 {
-    // What the key service holds now is the present state, whatever changed it without a step.
     TProfileState& current = FStates[size_t(FIndex)];
     bool changed = false;
-    if (layout) {
-        QStringList lines = FService.BuildLayoutLines();
-        if (lines != current.Layout) {
-            current.Layout = std::move(lines);
-            changed = true;
-        }
+    QStringList layout = FService.BuildLayoutLines();
+    if (layout != current.Layout) {
+        current.Layout = std::move(layout);
+        changed = true;
     }
-    if (lighting) {
-        QStringList lines = FService.BuildLightingLines();
-        if (lines != current.Lighting) {
-            current.Lighting = std::move(lines);
-            changed = true;
-        }
+    QStringList lighting = FService.BuildLightingLines();
+    if (lighting != current.Lighting) {
+        current.Lighting = std::move(lighting);
+        changed = true;
     }
     if (changed)
         CountBytes(size_t(FIndex));
@@ -136,8 +131,8 @@ void TProfileDocument::Absorb(bool layout, bool lighting)
 
 void TProfileDocument::MarkSaved()
 {
-    // The files were written from the key service: that is the saved state.
-    Absorb(true, true);
+    // The files were written from the key service (or the user let them be): that is the saved state.
+    Absorb();
     FLayoutPending = false;
     FLightingPending = false;
     FSavedLayout = Current().Layout;
@@ -145,7 +140,7 @@ void TProfileDocument::MarkSaved()
     UpdateFlags();
 }
 
-bool TProfileDocument::TakeStep(const QString& name, int tab, int layer, bool mergeWithSameName)
+bool TProfileDocument::TakeStep(const QString& name, TMainTab tab, int layer, bool mergeWithSameName)
 {
     TProfileState state = Capture(name, tab, layer);
     const TProfileState& current = Current();
@@ -154,7 +149,7 @@ bool TProfileDocument::TakeStep(const QString& name, int tab, int layer, bool me
     if (layoutSame && lightingSame) {
         // Nothing to keep; the commit still counts as an edit of its tab's file for the question
         // on leaving the profile, as it always has.
-        MarkPending(tab == 0, tab == 1);
+        BeginPendingEdit(tab);
         return false;
     }
     // Unchanged parts share the state before's lines, so a lighting step costs no layout.
@@ -220,7 +215,7 @@ bool TProfileDocument::Undo()
 {
     if (!CanUndo())
         return false;
-    const int tab = Current().Tab;
+    const TMainTab tab = Current().Tab;
     const int layer = Current().Layer;
     --FIndex;
     Restore(Current());
@@ -238,29 +233,16 @@ bool TProfileDocument::Redo()
     return true;
 }
 
-void TProfileDocument::MarkPending(bool layout, bool lighting)
+void TProfileDocument::BeginPendingEdit(TMainTab part)
 {
-    FLayoutPending = FLayoutPending || layout;
-    FLightingPending = FLightingPending || lighting;
+    (part == TMainTab::Layout ? FLayoutPending : FLightingPending) = true;
     UpdateFlags();
 }
 
-void TProfileDocument::SettlePending()
+void TProfileDocument::DiscardPending()
 {
     FLayoutPending = false;
     FLightingPending = false;
-    UpdateFlags();
-}
-
-void TProfileDocument::SetChanged(bool layout, bool lighting)
-{
-    Absorb(!layout, !lighting);
-    FLayoutPending = layout;
-    FLightingPending = lighting;
-    if (!layout)
-        FSavedLayout = Current().Layout;
-    if (!lighting)
-        FSavedLighting = Current().Lighting;
     UpdateFlags();
 }
 

@@ -13,23 +13,29 @@ namespace quillmap {
 class TBaseKeyService;
 class TKBKey;
 
+// The two parts of a profile, its layout file and its lighting file; each has a tab of the main
+// window, and a step remembers which one it changed so that undo can show it.
+enum class TMainTab { Layout, Lighting };
+
 // One state of the profile: the layout and lighting files the writers make of it, and the step
 // that led to it (its name, and the tab and layer it changed).
 struct TProfileState {
     QString Name;
     QStringList Layout;
     QStringList Lighting;
-    int Tab = 0;
+    TMainTab Tab = TMainTab::Layout;
     int Layer = 0;
     // What this state holds beyond the state before it (lists it shares are counted there).
     qint64 Bytes = 0;
 };
 
 // The profile being edited: the key service's layers, the two changed flags and the history of
-// committed changes. Editors change the profile in the key service and then take one named step
-// here; undo and redo put a kept state back through the readers, so it comes back exactly.
-// Pending edits (a selected key with a change, unapplied macro edits) are no steps: they only
-// mark the profile changed until they are committed or cancelled.
+// committed changes, the one place that knows what is pending, committed and saved. An editor
+// opens a pending edit of its part before it changes the key service (BeginPendingEdit), and
+// either commits it as one named step (TakeStep) or puts the key service back and discards it
+// (DiscardPending); undo and redo put a kept state back through the readers, so it comes back
+// exactly. The window only tells the document that the files were written (MarkSaved) and reads
+// the two flags; nothing else sets them.
 class TProfileDocument : public QObject {
     Q_OBJECT
 public:
@@ -46,11 +52,13 @@ public:
     // The profile as it now stands in the key service becomes the start and the saved state; the
     // history goes. Called after another profile was loaded.
     void Reset();
-    // The profile in memory is what its files now hold.
+    // The profile in memory is what its files now hold; pending edits count as saved with it. Also
+    // where the user declined to save a profile that is about to go.
     void MarkSaved();
-    // Takes the committed change as one step named for the user ("F1 remapped on the Top layer").
-    // False when the files would not change: no step then, and the tab's file counts as edited.
-    bool TakeStep(const QString& name, int tab, int layer, bool mergeWithSameName = false);
+    // Commits the change as one step named for the user ("F1 remapped on the Top layer"), ending
+    // any pending edit. False when the files would not change: no step then, and the part counts
+    // as edited.
+    bool TakeStep(const QString& name, TMainTab tab, int layer, bool mergeWithSameName = false);
 
     bool CanUndo() const { return FIndex > 0; }
     bool CanRedo() const { return FIndex + 1 < int(FStates.size()); }
@@ -63,12 +71,11 @@ public:
     int RedoCount() const { return int(FStates.size()) - 1 - FIndex; }
     const TProfileState& Current() const { return FStates[size_t(FIndex)]; }
 
-    // A pending edit: the profile counts as changed until the edit is committed or cancelled.
-    void MarkPending(bool layout, bool lighting);
-    // The pending edit was cancelled: the flags follow the committed profile again.
-    void SettlePending();
-    // Sets the flags as the window's SetChanged does: false takes the part as saved as it is now.
-    void SetChanged(bool layout, bool lighting);
+    // An edit of the part is under way in the key service: the profile counts as changed until the
+    // edit is committed (TakeStep) or discarded.
+    void BeginPendingEdit(TMainTab part);
+    // The editor put back what its pending edit changed: the flags follow the committed profile again.
+    void DiscardPending();
     bool LayoutChanged() const { return FLayoutChanged; }
     bool LightingChanged() const { return FLightingChanged; }
 
@@ -82,15 +89,16 @@ signals:
     // The undo and redo names or counts changed.
     void HistoryChanged();
     // A kept state was put back; the editors show the tab and the layer the step changed.
-    void Restored(int tab, int layer);
+    void Restored(TMainTab tab, int layer);
 
 private:
-    TProfileState Capture(const QString& name, int tab, int layer) const;
+    TProfileState Capture(const QString& name, TMainTab tab, int layer) const;
     void Restore(const TProfileState& state);
     void UpdateFlags();
     void DropOldest();
     void CountBytes(size_t index);
-    void Absorb(bool layout, bool lighting);
+    // Takes what the key service holds as the present state (a pending edit being saved with it).
+    void Absorb();
 
     TBaseKeyService& FService;
     std::deque<TProfileState> FStates;

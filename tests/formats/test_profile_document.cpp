@@ -29,7 +29,7 @@ class TestProfileDocument : public QObject {
     void LetterStep(int n)
     {
         Remap(0, CodeTab, 65 + n % 26);
-        QVERIFY(Document().TakeStep(QStringLiteral("step %1").arg(n), 0, 0));
+        QVERIFY(Document().TakeStep(QStringLiteral("step %1").arg(n), TMainTab::Layout, 0));
     }
 
 private slots:
@@ -58,14 +58,14 @@ private slots:
         const QStringList lighting = Service().BuildLightingLines();
         QSignalSpy restored(&Document(), &TProfileDocument::Restored);
         Remap(layer, CodeTab, CodeB);
-        QVERIFY(Document().TakeStep(QStringLiteral("Tab remapped"), 0, layer));
+        QVERIFY(Document().TakeStep(QStringLiteral("Tab remapped"), TMainTab::Layout, layer));
         const QStringList remapped = Service().BuildLayoutLines();
         // A copy of the kept lines shares their data; a list built again would not.
         const QStringList keptLayout = Document().Current().Layout;
         QCOMPARE(keptLayout, remapped);
         Service().SetAllKeyColours(0x00FF00, layer);
         Service().SetSpeed(2);
-        QVERIFY(Document().TakeStep(QStringLiteral("Keys painted"), 1, layer));
+        QVERIFY(Document().TakeStep(QStringLiteral("Keys painted"), TMainTab::Lighting, layer));
         const QStringList painted = Service().BuildLightingLines();
         // The lighting step shares the layout lines of the step before.
         QVERIFY(Document().Current().Layout.isSharedWith(keptLayout));
@@ -73,10 +73,10 @@ private slots:
         QVERIFY(Document().Undo());
         QCOMPARE(Service().BuildLightingLines(), lighting);
         QCOMPARE(Service().BuildLayoutLines(), remapped);
-        QCOMPARE(restored.takeFirst(), (QVariantList{1, layer}));
+        QCOMPARE(restored.takeFirst(), (QVariantList{QVariant::fromValue(TMainTab::Lighting), layer}));
         QVERIFY(Document().Undo());
         QCOMPARE(Service().BuildLayoutLines(), layout);
-        QCOMPARE(restored.takeFirst(), (QVariantList{0, layer}));
+        QCOMPARE(restored.takeFirst(), (QVariantList{QVariant::fromValue(TMainTab::Layout), layer}));
         QCOMPARE(Document().Undo(), false);
         QVERIFY(Document().Redo());
         QVERIFY(Document().Redo());
@@ -87,16 +87,16 @@ private slots:
 
     void nothingChangedIsNoStep()
     {
-        QCOMPARE(Document().TakeStep(QStringLiteral("nothing"), 0, 0), false);
+        QCOMPARE(Document().TakeStep(QStringLiteral("nothing"), TMainTab::Layout, 0), false);
         QCOMPARE(Document().CanUndo(), false);
     }
 
     void flagsFollowTheSavedState()
     {
         QSignalSpy flags(&Document(), &TProfileDocument::FlagsChanged);
-        Document().MarkPending(true, false);
+        Document().BeginPendingEdit(TMainTab::Layout);
         QCOMPARE(Document().LayoutChanged(), true);
-        Document().SettlePending();
+        Document().DiscardPending();
         QCOMPARE(Document().LayoutChanged(), false);
         LetterStep(1);
         QCOMPARE(Document().LayoutChanged(), true);
@@ -112,6 +112,28 @@ private slots:
         LetterStep(1);
         QCOMPARE(Document().LayoutChanged(), false);
         QCOMPARE(flags.size(), 8);
+    }
+
+    void pendingEditMarksItsPartOnly_data()
+    {
+        QTest::addColumn<bool>("lighting");
+        QTest::newRow("layout") << false;
+        QTest::newRow("lighting") << true;
+    }
+    void pendingEditMarksItsPartOnly()
+    {
+        QFETCH(bool, lighting);
+        const TMainTab part = lighting ? TMainTab::Lighting : TMainTab::Layout;
+        Document().BeginPendingEdit(part);
+        QCOMPARE(Document().LayoutChanged(), !lighting);
+        QCOMPARE(Document().LightingChanged(), lighting);
+        Document().DiscardPending();
+        QCOMPARE(Document().LayoutChanged() || Document().LightingChanged(), false);
+        // A commit that changes nothing is no step, yet its part counts as edited.
+        QCOMPARE(Document().TakeStep(QStringLiteral("nothing"), part, 0), false);
+        QCOMPARE(Document().LayoutChanged(), !lighting);
+        QCOMPARE(Document().LightingChanged(), lighting);
+        QCOMPARE(Document().CanUndo(), false);
     }
 
     void newStepDropsTheRedoSteps()
@@ -162,12 +184,12 @@ private slots:
     {
         Document().SetMergeWindow(60000);
         Service().SetSpeed(2);
-        QVERIFY(Document().TakeStep(QStringLiteral("Colour changed"), 1, 0, true));
+        QVERIFY(Document().TakeStep(QStringLiteral("Colour changed"), TMainTab::Lighting, 0, true));
         Service().SetSpeed(3);
-        QVERIFY(Document().TakeStep(QStringLiteral("Colour changed"), 1, 0, true));
+        QVERIFY(Document().TakeStep(QStringLiteral("Colour changed"), TMainTab::Lighting, 0, true));
         QCOMPARE(Document().UndoCount(), 1);
         Service().SetSpeed(4);
-        QVERIFY(Document().TakeStep(QStringLiteral("Speed changed"), 1, 0, true));
+        QVERIFY(Document().TakeStep(QStringLiteral("Speed changed"), TMainTab::Lighting, 0, true));
         QCOMPARE(Document().UndoCount(), 2);
     }
 

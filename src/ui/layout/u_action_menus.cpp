@@ -4,6 +4,7 @@
 #include "formats/u_base_key_service.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_presets.h"
 #include "ui/widgets/u_plain_look.h"
@@ -138,10 +139,11 @@ void TActionList::resizeEvent(QResizeEvent* event)
                         Count() * ScaledPixels(this, TActionListBox::ItemHeight));
 }
 
-TActionMenus::TActionMenus(TActionMenusHost& host, TBaseKeyService& service, const TFileService& files,
-                           QWidget* window)
+TActionMenus::TActionMenus(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                           const TFileService& files, QWidget* window)
     : QObject(window)
     , FHost(host)
+    , FTarget(target)
     , FService(service)
     , FFiles(files)
     , FWindow(window)
@@ -153,29 +155,24 @@ TActionMenus::TActionMenus(TActionMenusHost& host, TBaseKeyService& service, con
 
 TActionMenus::~TActionMenus() = default;
 
-void TActionMenus::AdoptHost(std::unique_ptr<TActionMenusHost> host)
-{
-    FOwnedHost = std::move(host);
-}
-
 void TActionMenus::PopupLabelClick(const QString& labelName, QWidget* label)
 {
     const TActionListId list = ActionListOfLabel(labelName);
     if (list == TActionListId::None)
         return;
-    if (FHost.KeySelected() || !ActionListNeedsKey(list))
+    if (FTarget.KeySelected() || !ActionListNeedsKey(list))
         OpenActionList(list, label);
 }
 
 void TActionMenus::FillList(TActionListId list)
 {
-    if (ActionListNeedsKey(list) && !FHost.KeySelected())
+    if (ActionListNeedsKey(list) && !FTarget.KeySelected())
         return;
     if (list == TActionListId::Multimodifiers && !FFiles.KbdFirmwareAtLeast(1, 0, 1) &&
         !FFiles.Session().DemoMode) {
         TCustomButtons buttons;
         AddDialogButton(buttons, QStringLiteral("OK"), CustomButtonOk, {}, MultimodifierNoticeButtonWidth);
-        ShowUserDialog(
+        FHost.Services().ShowUserDialog(
             QStringLiteral("Multimodifiers"),
             QStringLiteral("To utilize Multimodifiers, please download and install the latest firmware."),
             DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
@@ -226,10 +223,10 @@ void TActionMenus::lbMenuMouseLeave()
 
 void TActionMenus::SingleKeyMenuClick(int code)
 {
-    if (!FHost.KeySelected())
+    if (!FTarget.KeySelected())
         return;
     HideActionList();
-    FHost.HandleCapturedKey(code, QString(), false, false);
+    FTarget.HandleCapturedKey(code, QString(), false, false);
 }
 
 void TActionMenus::lbMenuClick(int row)
@@ -243,19 +240,19 @@ void TActionMenus::lbMenuClick(int row)
     // it hanging under the pointer.
     if (IsAlternateLayoutPreset(code)) {
         HideActionList();
-        AlternateLayoutClick(FHost, FService, code);
+        AlternateLayoutClick(FHost, FTarget, FService, code);
     } else if (IsKeypadPreset(code)) {
         HideActionList();
-        KeypadPresetClick(FHost, FService, code);
+        KeypadPresetClick(FHost, FTarget, FService, code);
     } else if (IsHotkeyPreset(code)) {
         HideActionList();
-        HotkeyPresetClick(FHost, FService, code);
-    } else if (FHost.KeySelected()) {
+        HotkeyPresetClick(FHost, FTarget, FService, code);
+    } else if (FTarget.KeySelected()) {
         // Fn Toggle and Fn Shift land on the same position in both layers, so the way back from
         // the Fn layer is always there.
         const bool bothLayers = code == FnToggleCode || code == FnShiftCode;
         HideActionList();
-        FHost.HandleCapturedKey(code, QString(), false, bothLayers);
+        FTarget.HandleCapturedKey(code, QString(), false, bothLayers);
     }
 }
 

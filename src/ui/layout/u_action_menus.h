@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/layout/u_action_menus_host.h"
 #include "ui/layout/u_action_tables.h"
 
 #include "ui/widgets/u_popup_list_box.h"
@@ -13,7 +14,6 @@
 
 namespace quillmap {
 
-class TActionMenusHost;
 class TBaseKeyService;
 class TFileService;
 
@@ -70,13 +70,11 @@ private:
 class TActionMenus : public QObject {
     Q_OBJECT
 public:
-    // The list panel is created on window, in whose coordinates lists are placed.
-    TActionMenus(TActionMenusHost& host, TBaseKeyService& service, const TFileService& files,
-                 QWidget* window);
+    // The list panel is created on window, in whose coordinates lists are placed; the chosen
+    // actions go to target, the layout editor.
+    TActionMenus(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                 const TFileService& files, QWidget* window);
     ~TActionMenus() override;
-
-    // Keeps a host that lives as long as the menus.
-    void AdoptHost(std::unique_ptr<TActionMenusHost> host);
 
     // A click on an entry's picture or label: opens its list when a key is selected or the entry
     // needs none. Entries that open no list of these are ignored.
@@ -94,11 +92,11 @@ private:
     void FillList(TActionListId list);
 
     TActionMenusHost& FHost;
+    TActionTarget& FTarget;
     TBaseKeyService& FService;
     const TFileService& FFiles;
     QWidget* FWindow;
     TActionListId FOpenList = TActionListId::None;
-    std::unique_ptr<TActionMenusHost> FOwnedHost;
 };
 
 } // namespace quillmap

@@ -9,6 +9,7 @@
 #include "session/u_file_service.h"
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_keyboard_picture.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_form_tapandhold.h"
@@ -102,7 +103,7 @@ void TLayoutEditor::DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint
     int size = 0;
     QString face;
     QColor fontColour = box->palette().color(QPalette::WindowText);
-    if (FHost.ShownTab() == 0) {
+    if (FHost.ShownTab() == TMainTab::Layout) {
         box->SetBackColor(NoColour);
         box->SetBorderWidth(1);
         box->SetBorderStyle(TLabelBox::TBorderStyle::None);
@@ -200,7 +201,7 @@ void TLayoutEditor::SelectLayer(int layer)
         layer = current ? current->LayerIndex : 0;
     } else {
         FService.CurrentLayer = FService.LayerByIndex(layer);
-        if (FHost.ShownTab() == 0)
+        if (FHost.ShownTab() == TMainTab::Layout)
             RedrawKeyboard();
         emit LayerSelected(layer);
     }
@@ -248,15 +249,16 @@ void TLayoutEditor::SelectKey(TLabelBox* box)
         return;
     TLabelBox* previous = FSelectedBox;
     Deselect();
-    if (box && box != previous && FHost.ShownTab() == 0) {
+    if (box && box != previous && FHost.ShownTab() == TMainTab::Layout) {
         TKBKey* key = FService.KeyAtPosition(FService.CurrentLayer, box->Index());
         if (key && key->Programmable) {
             FSelectedKey = key;
             FSelectedBox = box;
             FService.BackupAssignment(key);
         } else if (key) {
-            ShowUserDialog(QStringLiteral("Select key"), QStringLiteral("You cannot edit this key"),
-                           DialogKindInformation);
+            FHost.Services().ShowUserDialog(QStringLiteral("Select key"),
+                                            QStringLiteral("You cannot edit this key"),
+                                            DialogKindInformation);
         }
     }
     UpdateSelectionControls();
@@ -264,6 +266,22 @@ void TLayoutEditor::SelectKey(TLabelBox* box)
     UpdateActionLabels();
     if (FMacroEditor)
         FMacroEditor->KeySelectionChanged();
+}
+
+bool TLayoutEditor::LayoutTabShown() const
+{
+    return FHost.ShownTab() == TMainTab::Layout;
+}
+
+void TLayoutEditor::RedrawSelectedKey()
+{
+    DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
+}
+
+void TLayoutEditor::DeselectKey()
+{
+    if (KeySelected())
+        SelectKey(nullptr);
 }
 
 void TLayoutEditor::imgKeyboardLayoutClick()
@@ -293,7 +311,7 @@ void TLayoutEditor::RemapLayerKey(TKBKey* key, int code)
 void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers)
 {
     Q_UNUSED(modifierState); // a remap takes the key alone
-    if (FHost.ShownTab() != 0 || !KeySelected())
+    if (FHost.ShownTab() != TMainTab::Layout || !KeySelected())
         return;
     if (toMacro && MacroEditorOpen()) {
         FMacroEditor->HandleCapturedKey(code, modifierState);
@@ -306,7 +324,7 @@ void TLayoutEditor::HandleCapturedKey(int code, const QString& modifierState, bo
     if (current && current->Code == code)
         return;
     FKeyChangePending = true;
-    FHost.EditedDocument()->MarkPending(true, false);
+    FHost.EditedDocument().BeginPendingEdit(TMainTab::Layout);
     RemapLayerKey(FSelectedKey, code);
     if (bothLayers) {
         const TKBLayer* current = FService.CurrentLayer;
@@ -336,9 +354,9 @@ bool TLayoutEditor::AcceptKeyChange()
     FKeyChangePending = false;
     SetMacroModified(false);
     key->HasMacros = key->MacroCount() > 0;
-    FHost.EditedDocument()->TakeStep(
-        KeyStepName(FService, key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)), 0,
-        ShownLayerIndex(FService));
+    FHost.EditedDocument().TakeStep(
+        KeyStepName(FService, key, FService.AssignmentBackup.get(), ShownLayerIndex(FService)),
+        TMainTab::Layout, ShownLayerIndex(FService));
     Deselect();
     FHost.MacroInfoChanged();
     return true;
@@ -356,7 +374,7 @@ TLayoutEditor::TPendingOutcome TLayoutEditor::SettlePendingChange()
     const bool macro = MacroModified() && FMacroEditor;
     const int answer =
         macro ? FMacroEditor->AskToApplyChanges()
-              : ShowUserDialog(
+              : FHost.Services().ShowUserDialog(
                     QStringLiteral("Apply changes"),
                     QStringLiteral("This key has been modified, do you want to apply these changes?"),
                     DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
@@ -391,21 +409,21 @@ void TLayoutEditor::btnCancelClick()
     if (FOtherLayerKey && FOtherLayerBackup)
         TKBKey::Assign(FOtherLayerKey, FOtherLayerBackup.get(), 1);
     Deselect();
-    FHost.EditedDocument()->SettlePending();
+    FHost.EditedDocument().DiscardPending();
     FHost.MacroInfoChanged();
 }
 
 void TLayoutEditor::btnResetKeyClick()
 {
     if (!KeySelected()) {
-        ShowUserDialog(QStringLiteral("Reset key"), QStringLiteral("You must select a key to reset"),
-                       DialogKindWarning);
+        FHost.Services().ShowUserDialog(QStringLiteral("Reset key"),
+                                        QStringLiteral("You must select a key to reset"), DialogKindWarning);
         return;
     }
     TKBKey* key = FSelectedKey;
     bool yes = FFiles.HideResetKeyMsg;
     if (!yes) {
-        const int result = ShowUserDialog(
+        const int result = FHost.Services().ShowUserDialog(
             QStringLiteral("Reset current key"),
             QStringLiteral("Do you want to reset the current Key?\nThe remapped key action and any stored "
                            "macros will be lost."),
@@ -421,10 +439,10 @@ void TLayoutEditor::btnResetKeyClick()
     if (yes && KeySelected() && FSelectedKey == key) {
         CancelMacroEditing();
         key->ClearAssignment();
-        FHost.EditedDocument()->TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
-                                             StepLayerName(ShownLayerIndex(FService)) +
-                                             QStringLiteral(" layer"),
-                                         0, ShownLayerIndex(FService));
+        FHost.EditedDocument().TakeStep(StepKeyName(FService, key) + QStringLiteral(" reset on the ") +
+                                            StepLayerName(ShownLayerIndex(FService)) +
+                                            QStringLiteral(" layer"),
+                                        TMainTab::Layout, ShownLayerIndex(FService));
         Deselect();
     }
     FHost.MacroInfoChanged();
@@ -478,7 +496,7 @@ void TLayoutEditor::AssignTapAndHold()
     if (!quillmap::AssignTapAndHold(FHost.Services(), FPlaces.Window, FService, FFiles, FSelectedKey))
         return;
     FKeyChangePending = true;
-    FHost.EditedDocument()->MarkPending(true, false);
+    FHost.EditedDocument().BeginPendingEdit(TMainTab::Layout);
     DrawKeyBox(FSelectedKey, FSelectedBox, false, false);
     FHost.MacroInfoChanged();
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/layout/u_action_menus_host.h"
+#include "ui/layout/u_macro_editor.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -13,26 +16,27 @@ class QWidget;
 
 namespace quillmap {
 
+class TActionMenus;
 class TActionPanel;
 class TBaseKeyService;
 class TFileService;
 class TKBKey;
 class TLabelBox;
-class TMacroEditor;
 class TPictureButton;
 class TProfileDocument;
 class TServices;
 class TToggleSwitch;
+enum class TMainTab;
 struct TMenuAction;
 
 // What the layout editor asks of the window that holds it.
 class TLayoutEditorHost {
 public:
     virtual ~TLayoutEditorHost() = default;
-    // 0 while the Layout tab is shown.
-    virtual int ShownTab() const = 0;
-    // Where committed changes become undoable steps.
-    virtual TProfileDocument* EditedDocument() const = 0;
+    virtual TServices& Services() = 0;
+    virtual TMainTab ShownTab() const = 0;
+    // Where a key's change is pending and becomes an undoable step.
+    virtual TProfileDocument& EditedDocument() = 0;
     // The macro count or size changed.
     virtual void MacroInfoChanged() = 0;
     // The dialogs and windows the editor opens.
@@ -53,8 +57,9 @@ struct TLayoutEditorPlaces {
 };
 
 // The layout editor: selecting a key on the keyboard picture, remapping it by a captured key,
-// Done, Cancel and Reset Key, the layer switch and the action panel of the Layout tab.
-class TLayoutEditor : public QObject {
+// Done, Cancel and Reset Key, the layer switch and the action panel of the Layout tab. The macro
+// editor and the action menus work on its selection and hold it directly.
+class TLayoutEditor : public QObject, public TMacroKeySelection, public TActionTarget {
     Q_OBJECT
 public:
     TLayoutEditor(TLayoutEditorHost& host, const TLayoutEditorPlaces& places, TBaseKeyService& service,
@@ -65,15 +70,15 @@ public:
     void SelectKey(TLabelBox* box);
     void DrawKeyBox(const TKBKey* key, TLabelBox* box, bool noRepaint, bool ignoreSelection);
     TLabelBox* FindKeyBox(int position) const;
-    void RedrawKeyboard();
-    void SelectLayer(int layer);
+    void RedrawKeyboard() override;
+    void SelectLayer(int layer) override;
 
     // Captured keys.
     void DispatchCapturedKey(int code, const QString& modifierState);
-    void HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers);
+    void HandleCapturedKey(int code, const QString& modifierState, bool toMacro, bool bothLayers) override;
 
     // Done, Cancel, Reset Key.
-    bool AcceptKeyChange();
+    bool AcceptKeyChange() override;
     // What became of the selected key's pending change when Undo or Redo asked about it.
     enum class TPendingOutcome {
         None,      // nothing was pending (a key merely selected is left)
@@ -100,6 +105,9 @@ public:
     void MenuLabelClick(TMenuAction* action);
     TActionPanel* ActionPanel() const { return FActionPanel; }
     TMenuAction* CurrentMenuAction() const { return FCurrentMenuAction; }
+    // The pop-up lists of the action panel: entries that open a list open it, and the list closes
+    // when the user turns to the keyboard, the window or the other tab.
+    void SetActionMenus(TActionMenus* menus);
 
     // The macro editor: it settles pending macro edits and takes captured keys while open.
     void SetMacroEditor(TMacroEditor* editor);
@@ -109,12 +117,12 @@ public:
         FMacroEditorSource = std::move(source);
     }
     TMacroEditor* MacroEditor() const { return FMacroEditor; }
-    bool FinishMacroEditing(bool allowApply);
+    bool FinishMacroEditing(bool allowApply) override;
     bool MacroEditorOpen() const;
     void CancelMacroEditing();
     bool MacroModified() const;
-    void SetMacroModified(bool modified);
-    void SetKeyChangePending(bool pending) { FKeyChangePending = pending; }
+    void SetMacroModified(bool modified) override;
+    void SetKeyChangePending(bool pending) override { FKeyChangePending = pending; }
     // The Tap and Hold Action entry: the rules, the dialog, and the action pending on the key.
     void AssignTapAndHold();
 
@@ -122,9 +130,14 @@ public:
     void SetTapHoldInput(std::function<bool(int code)> input) { FTapHoldInput = std::move(input); }
 
     TLabelBox* SelectedBox() const { return FSelectedBox; }
-    TKBKey* SelectedKey() const { return FSelectedKey; }
-    bool KeySelected() const { return FSelectedBox && FSelectedKey; }
-    bool KeyChangePending() const { return FKeyChangePending; }
+    // Null when no key is selected: the key and its box are selected together.
+    TKBKey* SelectedKey() const override { return FSelectedKey; }
+    bool KeySelected() const override { return FSelectedBox && FSelectedKey; }
+    bool KeyChangePending() const override { return FKeyChangePending; }
+    bool LayoutTabShown() const override;
+    void RedrawSelectedKey() override;
+    void DeselectKey() override;
+    void MacroEditorShown(bool open) override;
     const QVector<TLabelBox*>& KeyBoxes() const;
 
 signals:

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The looks and clicks of the Layout tab's action panel.
+#include "ui/layout/u_action_menus.h"
 #include "ui/layout/u_action_panel.h"
 #include "ui/layout/u_layout_editor.h"
 #include "ui/layout/u_macro_editor.h"
@@ -7,9 +8,67 @@
 #include "ui/widgets/u_ui_colours.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 
 namespace quillmap {
+
+namespace {
+
+// Closes the open list when the user turns to something else: a click on the keyboard picture
+// or the window, or the Layout tab going away.
+class TActionListCloser : public QObject {
+public:
+    TActionListCloser(TActionMenus& menus, QObject* parent)
+        : QObject(parent)
+        , FMenus(menus)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Hide)
+            FMenus.HideActionList();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TActionMenus& FMenus;
+};
+
+} // namespace
+
+void TLayoutEditor::SetActionMenus(TActionMenus* menus)
+{
+    connect(this, &TLayoutEditor::ActionChosen, menus, [this, menus](const QString& labelName) {
+        TMenuAction* action = FActionPanel->ActionNamed(labelName);
+        menus->PopupLabelClick(labelName, action ? action->Label : nullptr);
+    });
+    // Entries that start an edit of their own (single actions, Macro, Tap and Hold) close the list.
+    connect(FActionPanel, &TActionPanel::Clicked, menus, [menus](TMenuAction* action) {
+        if (action && action->Kind != TActionKind::Menu)
+            menus->HideActionList();
+    });
+    connect(this, &TLayoutEditor::LayerSelected, menus, &TActionMenus::HideActionList);
+    auto* closer = new TActionListCloser(*menus, menus);
+    for (QObject* watched :
+         {static_cast<QObject*>(FPlaces.Window), static_cast<QObject*>(FPlaces.KeyboardLayout),
+          static_cast<QObject*>(FPlaces.ActionParent)})
+        if (watched)
+            watched->installEventFilter(closer);
+}
+
+void TLayoutEditor::MacroEditorShown(bool open)
+{
+    TMenuAction* macro = FActionPanel->ActionNamed(QStringLiteral("lblMacro"));
+    if (!macro)
+        return;
+    static_cast<TActionPicture*>(macro->Picture)->SetHighlighted(open);
+    QPalette palette = macro->Label->palette();
+    palette.setColor(QPalette::WindowText, QColor(QString::fromLatin1(open ? ColourHighlight : ColourText)));
+    macro->Label->setPalette(palette);
+}
 
 void TLayoutEditor::SetLabelColour(TMenuAction* action, const char* colour)
 {

@@ -3,9 +3,11 @@
 #include "ui/layout/u_macro_editor.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "session/u_file_service.h"
 #include "ui/common/u_profile_list.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_macro_text_box.h"
 #include "ui/widgets/u_picture_button.h"
@@ -25,6 +27,7 @@
 namespace quillmap {
 
 TMacroEditorHost::~TMacroEditorHost() = default;
+TMacroKeySelection::~TMacroKeySelection() = default;
 
 namespace {
 
@@ -131,11 +134,12 @@ QPixmap MacroButtonPicture(TMacroPicture picture, int size)
 }
 
 TMacroEditor::TMacroEditor(TBaseKeyService& service, TFileService& files, TMacroEditorHost& host,
-                           QWidget* parent)
+                           TMacroKeySelection& selection, QWidget* parent)
     : QWidget(parent)
     , FService(service)
     , FFiles(files)
     , FHost(host)
+    , FSelection(selection)
 {
     setObjectName(QStringLiteral("pnlMacro"));
     setAccessibleName(QStringLiteral("Macro Editor"));
@@ -429,7 +433,7 @@ void TMacroEditor::paintEvent(QPaintEvent*)
 
 TKBKey* TMacroEditor::Key() const
 {
-    return FHost.SelectedKey();
+    return FSelection.SelectedKey();
 }
 
 int TMacroEditor::ShownSlot() const
@@ -449,7 +453,13 @@ void TMacroEditor::MarkModified()
 {
     FMacroModified = true;
     // Closing or switching profiles must ask about an edit that was never applied.
-    FHost.SetLayoutChanged();
+    FHost.EditedDocument().BeginPendingEdit(TMainTab::Layout);
+}
+
+void TMacroEditor::TakeLayoutStep(const QString& name)
+{
+    const TKBLayer* layer = FService.CurrentLayer;
+    FHost.EditedDocument().TakeStep(name, TMainTab::Layout, layer ? layer->LayerIndex : 0);
 }
 
 // ---- Opening and closing
@@ -458,10 +468,10 @@ void TMacroEditor::OpenMacroEditor()
 {
     TKBKey* key = Key();
     if (key && key->HasTapHold)
-        ShowUserDialog(QStringLiteral("Tap and Hold"), TapHoldMacroText, DialogKindWarning);
+        FHost.Services().ShowUserDialog(QStringLiteral("Tap and Hold"), TapHoldMacroText, DialogKindWarning);
     if (!FOpen) {
         FOpen = true;
-        FHost.MacroEditorShown(true);
+        FSelection.MacroEditorShown(true);
         SetWindowsCombination(false);
         const QRect keyboard = FHost.KeyboardArea();
         move(keyboard.right() + 1 - DesignGeometry(this).width(), keyboard.bottom() + 1 + PanelGap);
@@ -484,7 +494,7 @@ void TMacroEditor::CloseMacroEditor()
 {
     HideMacroMenu();
     FOpen = false;
-    FHost.MacroEditorShown(false);
+    FSelection.MacroEditorShown(false);
     hide();
 }
 

@@ -21,34 +21,41 @@ class TKBKey;
 class TKeyList;
 class TMacroTextBox;
 class TPictureButton;
+class TProfileDocument;
 class TProfileList;
 class TServices;
 class TSlider;
 
-// What the macro editor needs from the window around it: the selected key and the few
-// window-wide operations an editor may trigger. The layout editor and the main window answer.
+// What the macro editor needs from the window around it; the key it edits comes from the layout
+// editor (TMacroKeySelection). Tests stand in.
 class TMacroEditorHost {
 public:
     virtual ~TMacroEditorHost();
-    // The selected layer key, or null when no key (or no box) is selected.
+    virtual TServices& Services() = 0;
+    // Where unapplied macro edits are pending and accepted macros become one step.
+    virtual TProfileDocument& EditedDocument() = 0;
+    // The macro count or size changed.
+    virtual void MacroInfoChanged() = 0;
+    // The keyboard hook forgets its last and previous key.
+    virtual void ResetHookKeys() = 0;
+    virtual int ProfileNumber() const = 0;
+    // The keyboard picture's place in the panel's parent, to line the panel up with it.
+    virtual QRect KeyboardArea() const = 0;
+};
+
+// The key selection whose macros the editor edits: the layout editor beside it. Tests stand in.
+class TMacroKeySelection {
+public:
+    virtual ~TMacroKeySelection();
+    // The selected layer key, or null when no key is selected.
     virtual TKBKey* SelectedKey() const = 0;
     virtual bool LayoutTabShown() const = 0;
     virtual bool KeyChangePending() const = 0;
     virtual void SetKeyChangePending(bool pending) = 0;
     // Done of the key selection: confirms a pending remap or tap-and-hold action.
     virtual bool AcceptKeyChange() = 0;
-    // Marks the layout changed and keeps the lighting flag as it is.
-    virtual void SetLayoutChanged() = 0;
-    // The accepted macros are one step of the profile's history.
-    virtual void TakeLayoutStep(const QString& name) { Q_UNUSED(name); }
-    virtual void UpdateMacroInfo() = 0;
     virtual void RedrawSelectedKey() = 0;
     virtual void DeselectKey() = 0;
-    // The keyboard hook forgets its last and previous key.
-    virtual void ResetHookKeys() = 0;
-    virtual int ProfileNumber() const = 0;
-    // The keyboard picture's place in the panel's parent, to line the panel up with it.
-    virtual QRect KeyboardArea() const = 0;
     // The Macro row shows the editor open or closed.
     virtual void MacroEditorShown(bool open) = 0;
     // The dialogs and windows the editor opens.
@@ -73,10 +80,8 @@ public:
     static constexpr int RightWindowsCode = 92;
 
     TMacroEditor(TBaseKeyService& service, TFileService& files, TMacroEditorHost& host,
-                 QWidget* parent = nullptr);
+                 TMacroKeySelection& selection, QWidget* parent = nullptr);
     ~TMacroEditor() override;
-    // Keeps the host alive as long as the editor, for a host made only for it.
-    void KeepHost(std::unique_ptr<TMacroEditorHost> host) { FOwnedHost = std::move(host); }
 
     // ---- Opening and closing
     void OpenMacroEditor();
@@ -210,6 +215,8 @@ private:
     int ShownSlot() const;
     // Remembers a change: the macro is modified and the layout has unsaved edits.
     void MarkModified();
+    // The accepted macros of the shown layer become one step.
+    void TakeLayoutStep(const QString& name);
     void RefreshItemEnds();
     int ItemAt(int position) const;
     void ShowMacroMenu(TPictureButton* button);
@@ -220,7 +227,7 @@ private:
     TBaseKeyService& FService;
     TFileService& FFiles;
     TMacroEditorHost& FHost;
-    std::unique_ptr<TMacroEditorHost> FOwnedHost;
+    TMacroKeySelection& FSelection;
     QVector<TCoTriggerButton> FCoTriggers;
     bool FOpen = false;
     bool FMacroModified = false;

@@ -8,6 +8,7 @@
 #include "session/u_file_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_profile_list.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/common/u_window_parts.h"
 #include "ui/layout/u_action_tables.h"
@@ -95,21 +96,21 @@ int TMacroEditor::ItemStartBefore(int caret) const
 void TMacroEditor::HandleCapturedKey(int code, const QString& modifierState, const QString& token)
 {
     TKBKey* key = Key();
-    if (!FHost.LayoutTabShown() || !key || !FOpen)
+    if (!FSelection.LayoutTabShown() || !key || !FOpen)
         return;
     if (!key->MacroAllowed) {
-        ShowUserDialog(MacroTitle, NoMacroHereText, DialogKindWarning);
+        FHost.Services().ShowUserDialog(MacroTitle, NoMacroHereText, DialogKindWarning);
         return;
     }
     if (key->HasTapHold) {
-        ShowUserDialog(MacroTitle, TapHoldMacroText, DialogKindWarning);
+        FHost.Services().ShowUserDialog(MacroTitle, TapHoldMacroText, DialogKindWarning);
         return;
     }
     TKeyList* macro = Shown();
     const int newSize =
         TBaseKeyService::MacroSize(macro) + 1 + 2 * TBaseKeyService::ModifierCount(modifierState);
     if (newSize > MacroUnitLimit) {
-        ShowUserDialog(TooLongTitle, TooLongText, DialogKindError);
+        FHost.Services().ShowUserDialog(TooLongTitle, TooLongText, DialogKindError);
         return;
     }
     key->HasMacros = true;
@@ -339,7 +340,7 @@ void TMacroEditor::SetWindowsCombination(bool on)
         btnWindowsCombos->setChecked(true);
         FService.PressModifier(LeftWindowsCode);
         if (!FFiles.HideWindowsComboMsg) {
-            const int result = ShowUserDialog(
+            const int result = FHost.Services().ShowUserDialog(
                 QStringLiteral("Windows Combination Active"),
                 QStringLiteral(
                     "Now press the key(s) you wish to combine with the Windows key in your macro. Then "
@@ -370,14 +371,15 @@ void TMacroEditor::btnCopyClick()
     HideMacroMenu();
     // An empty slot is no macro to copy: pasting it would only wipe the target.
     if (!key->CurrentMacro || key->CurrentMacro->Count() == 0) {
-        ShowUserDialog(QStringLiteral("Copy Macro"), QStringLiteral("You must have an active maro to copy"),
-                       DialogKindInformation);
+        FHost.Services().ShowUserDialog(QStringLiteral("Copy Macro"),
+                                        QStringLiteral("You must have an active maro to copy"),
+                                        DialogKindInformation);
         return;
     }
     FCopiedMacro = FService.CloneMacro(key->CurrentMacro);
     if (FFiles.HideCopyMacroMsg)
         return;
-    const int result = ShowUserDialog(
+    const int result = FHost.Services().ShowUserDialog(
         QStringLiteral("Copy"),
         QStringLiteral("Macro copied. Now select a new trigger key or load a new layout, then hit Paste."),
         DialogKindInformation, 0, QString::fromLatin1(HideNotificationText));
@@ -395,21 +397,21 @@ void TMacroEditor::btnPasteClick()
     HideMacroMenu();
     // A paste passes the checks a recorded key passes, so it cannot store what recording refuses.
     if (!FCopiedMacro) {
-        ShowUserDialog(QStringLiteral("Paste Macro"),
-                       QStringLiteral("You must copy a macro before you can paste it"),
-                       DialogKindInformation);
+        FHost.Services().ShowUserDialog(QStringLiteral("Paste Macro"),
+                                        QStringLiteral("You must copy a macro before you can paste it"),
+                                        DialogKindInformation);
         return;
     }
     if (!key->MacroAllowed) {
-        ShowUserDialog(MacroTitle, NoMacroHereText, DialogKindWarning);
+        FHost.Services().ShowUserDialog(MacroTitle, NoMacroHereText, DialogKindWarning);
         return;
     }
     if (key->HasTapHold) {
-        ShowUserDialog(MacroTitle, TapHoldMacroText, DialogKindWarning);
+        FHost.Services().ShowUserDialog(MacroTitle, TapHoldMacroText, DialogKindWarning);
         return;
     }
     if (TBaseKeyService::MacroSize(FCopiedMacro.get()) > MacroUnitLimit) {
-        ShowUserDialog(TooLongTitle, TooLongText, DialogKindError);
+        FHost.Services().ShowUserDialog(TooLongTitle, TooLongText, DialogKindError);
         return;
     }
     key->HasMacros = true;

@@ -7,6 +7,7 @@
 #include "formats/u_profile_document.h"
 #include "session/u_const.h"
 #include "ui/common/u_base_form.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_slider.h"
 #include "ui/widgets/u_ui_colours.h"
@@ -115,21 +116,22 @@ bool TMacroEditor::CommitMacro()
     QString title;
     QString message;
     if (!FService.CheckMacroTriggers(key, title, message)) {
-        ShowUserDialog(title, message, DialogKindError);
+        FHost.Services().ShowUserDialog(title, message, DialogKindError);
         return false;
     }
-    FHost.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
     if (!FMacroModified)
         return true;
     if (FService.LayoutMacroCount() > MacroCountLimit) {
         // A warning only: saving refuses later.
         TCustomButtons buttons;
         AddDialogButton(buttons, QStringLiteral("OK"), CustomButtonOk, nullptr, CapacityButtonWidth);
-        ShowUserDialog(QStringLiteral("Macro Capacity Reached"),
-                       QStringLiteral("Only %1 macros can be saved to a layout.").arg(MacroCountLimit),
-                       DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
+        FHost.Services().ShowUserDialog(
+            QStringLiteral("Macro Capacity Reached"),
+            QStringLiteral("Only %1 macros can be saved to a layout.").arg(MacroCountLimit),
+            DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
     } else if (FService.LayoutMacroSize() > LayoutMacroUnitLimit) {
-        ShowUserDialog(
+        FHost.Services().ShowUserDialog(
             QStringLiteral("Macro Limit Reached"),
             QStringLiteral("You have reached the macro limit for Profile %1. To proceed, please delete "
                            "an unused macro from this layout or create a new layout.")
@@ -143,29 +145,29 @@ bool TMacroEditor::CommitMacro()
 bool TMacroEditor::AcceptMacro()
 {
     const bool wasModified = FMacroModified;
-    const bool wasPending = FHost.KeyChangePending();
-    FHost.SetKeyChangePending(false);
+    const bool wasPending = FSelection.KeyChangePending();
+    FSelection.SetKeyChangePending(false);
     FMacroModified = false;
     SetWindowsCombination(false);
     bool result = true;
     if (TKBKey* key = Key()) {
         if (CommitMacro()) {
-            FHost.SetLayoutChanged();
+            FHost.EditedDocument().BeginPendingEdit(TMainTab::Layout);
             key->HasMacros = key->MacroCount() > 0;
             const int layer = FService.CurrentLayer ? FService.CurrentLayer->LayerIndex : 0;
-            FHost.TakeLayoutStep(QStringLiteral("Macros of ") + StepKeyName(FService, key) +
-                                 QStringLiteral(" changed on the ") + StepLayerName(layer) +
-                                 QStringLiteral(" layer"));
-            FHost.RedrawSelectedKey();
-            FHost.DeselectKey();
+            TakeLayoutStep(QStringLiteral("Macros of ") + StepKeyName(FService, key) +
+                           QStringLiteral(" changed on the ") + StepLayerName(layer) +
+                           QStringLiteral(" layer"));
+            FSelection.RedrawSelectedKey();
+            FSelection.DeselectKey();
         } else {
             // The refused edits stay marked, so a later save, switch or close still asks.
             FMacroModified = wasModified;
-            FHost.SetKeyChangePending(wasPending);
+            FSelection.SetKeyChangePending(wasPending);
             result = false;
         }
     }
-    FHost.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
     return result;
 }
 
@@ -180,15 +182,15 @@ bool TMacroEditor::RestoreMacroSnapshot(TKBKey* key)
 void TMacroEditor::CancelMacro()
 {
     FMacroModified = false;
-    FHost.SetKeyChangePending(false);
+    FSelection.SetKeyChangePending(false);
     SetWindowsCombination(false);
     if (TKBKey* key = Key()) {
         RestoreMacroSnapshot(key);
         key->HasMacros = key->MacroCount() > 0;
-        FHost.RedrawSelectedKey();
-        FHost.DeselectKey();
+        FSelection.RedrawSelectedKey();
+        FSelection.DeselectKey();
     }
-    FHost.UpdateMacroInfo();
+    FHost.MacroInfoChanged();
 }
 
 void TMacroEditor::btnDoneMacroClick()
@@ -203,10 +205,11 @@ void TMacroEditor::btnCancelMacroClick()
 
 int TMacroEditor::AskToApplyChanges()
 {
-    return ShowUserDialog(QStringLiteral("Apply changes"),
-                          QStringLiteral("This macro has been modified, do you want to apply these changes?"),
-                          DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
-                          DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
+    return FHost.Services().ShowUserDialog(
+               QStringLiteral("Apply changes"),
+               QStringLiteral("This macro has been modified, do you want to apply these changes?"),
+               DialogKindQuestion, 0, QString(), TCustomButtons(), DefaultDialogHeight,
+               DialogButtonYes | DialogButtonNo | DialogButtonCancel) %
            DialogCheckedBonus;
 }
 
@@ -214,9 +217,9 @@ bool TMacroEditor::FinishMacroEditing(bool allowApply)
 {
     if (Key() && FMacroModified) {
         if (!allowApply) {
-            ShowUserDialog(QStringLiteral("Macro"),
-                           QStringLiteral("You must finish editing macro before proceeding"),
-                           DialogKindWarning);
+            FHost.Services().ShowUserDialog(QStringLiteral("Macro"),
+                                            QStringLiteral("You must finish editing macro before proceeding"),
+                                            DialogKindWarning);
             return false;
         }
         const int answer = AskToApplyChanges();
@@ -228,8 +231,8 @@ bool TMacroEditor::FinishMacroEditing(bool allowApply)
         }
         return false;
     }
-    if (Key() && FHost.KeyChangePending())
-        return FHost.AcceptKeyChange();
+    if (Key() && FSelection.KeyChangePending())
+        return FSelection.AcceptKeyChange();
     return true;
 }
 

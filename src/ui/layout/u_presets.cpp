@@ -4,8 +4,10 @@
 #include "ui/layout/u_presets.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "model/u_key_layer.h"
 #include "model/u_keys.h"
+#include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@ bool AnsweredYes(int answer)
 } // namespace
 
 TActionMenusHost::~TActionMenusHost() = default;
+TActionTarget::~TActionTarget() = default;
 
 const TKey* CatalogueKeyByName(const TBaseKeyService& service, const QString& name)
 {
@@ -106,8 +109,8 @@ int ApplyHotkeyTable(TBaseKeyService& service, TKBLayer* layer, const QVector<TP
     return applied;
 }
 
-void ApplyAlternateLayout(TActionMenusHost& host, TBaseKeyService& service, int presetCode,
-                          TLayerChoice choice)
+void ApplyAlternateLayout(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                          int presetCode, TLayerChoice choice)
 {
     const QVector<TPresetRemap>& table = AlternateLayoutTable(presetCode);
     QVector<int> layers;
@@ -116,23 +119,25 @@ void ApplyAlternateLayout(TActionMenusHost& host, TBaseKeyService& service, int 
     if (choice != TLayerChoice::Top)
         layers << 1;
     for (int index : layers) {
-        host.SetKeyChangePending(true);
-        host.SetLayoutChanged();
+        target.SetKeyChangePending(true);
+        host.EditedDocument().BeginPendingEdit(TMainTab::Layout);
         ApplyRemapTable(service, service.LayerByIndex(index), table);
     }
     if (choice == TLayerChoice::Both)
-        host.RedrawKeyboard();
+        target.RedrawKeyboard();
     else
-        host.SelectLayer(layers.first());
-    host.UpdateMacroInfo();
+        target.SelectLayer(layers.first());
+    host.MacroInfoChanged();
     const QString where =
         choice == TLayerChoice::Both
             ? QStringLiteral("both layers")
             : QStringLiteral("the %1 layer").arg(choice == TLayerChoice::Top ? "Top" : "Fn");
-    host.TakeLayoutStep(QStringLiteral("Alternate layout on ") + where, layers.first());
+    host.EditedDocument().TakeStep(QStringLiteral("Alternate layout on ") + where, TMainTab::Layout,
+                                   layers.first());
 }
 
-void AlternateLayoutClick(TActionMenusHost& host, TBaseKeyService& service, int presetCode)
+void AlternateLayoutClick(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                          int presetCode)
 {
     if (!IsAlternateLayoutPreset(presetCode))
         return;
@@ -143,7 +148,7 @@ void AlternateLayoutClick(TActionMenusHost& host, TBaseKeyService& service, int 
             // Taken before anything nested can open: afterwards another dialog may be the last shown.
             if (!question)
                 question = OpenQuestion();
-            if (!host.FinishMacroEditing(true))
+            if (!target.FinishMacroEditing(true))
                 return;
             chosen = choice;
             CloseQuestion(question, ModalResultOk);
@@ -154,19 +159,21 @@ void AlternateLayoutClick(TActionMenusHost& host, TBaseKeyService& service, int 
     AddDialogButton(buttons, QStringLiteral("Top Layer"), 0, choose(TLayerChoice::Top), LayerButtonWidth);
     AddDialogButton(buttons, QStringLiteral("Fn Layer"), 0, choose(TLayerChoice::Fn), LayerButtonWidth);
     AddDialogButton(buttons, QStringLiteral("Cancel"), CustomButtonCancel, {}, LayerButtonWidth);
-    ShowUserDialog(QStringLiteral("Alternate Layout"),
-                   QStringLiteral("To which Layer would you like to apply this alternate layout?\n\nNote: "
-                                  "Implementing this layout may overwrite existing remaps."),
-                   DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
+    host.Services().ShowUserDialog(
+        QStringLiteral("Alternate Layout"),
+        QStringLiteral("To which Layer would you like to apply this alternate layout?\n\nNote: "
+                       "Implementing this layout may overwrite existing remaps."),
+        DialogKindWarning, 0, QString(), buttons, DefaultDialogHeight, 0);
     if (chosen)
-        ApplyAlternateLayout(host, service, presetCode, *chosen);
+        ApplyAlternateLayout(host, target, service, presetCode, *chosen);
 }
 
-void KeypadPresetClick(TActionMenusHost& host, TBaseKeyService& service, int presetCode)
+void KeypadPresetClick(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                       int presetCode)
 {
-    if (!IsKeypadPreset(presetCode) || !host.FinishMacroEditing(true))
+    if (!IsKeypadPreset(presetCode) || !target.FinishMacroEditing(true))
         return;
-    const int answer = ShowUserDialog(
+    const int answer = host.Services().ShowUserDialog(
         QStringLiteral("Insert Numeric Keypad"),
         QStringLiteral("Inserting this numeric keypad may overwrite existing remaps in the Fn Layer "
                        "of this Layout, proceed?"),
@@ -175,34 +182,36 @@ void KeypadPresetClick(TActionMenusHost& host, TBaseKeyService& service, int pre
     TKBLayer* fnLayer = service.LayerByIndex(1);
     if (!AnsweredYes(answer) || !fnLayer)
         return;
-    host.SetKeyChangePending(true);
-    host.SetLayoutChanged();
+    target.SetKeyChangePending(true);
+    host.EditedDocument().BeginPendingEdit(TMainTab::Layout);
     ApplyRemapTable(service, fnLayer, KeypadTable(presetCode));
-    host.SelectLayer(1);
-    host.UpdateMacroInfo();
-    host.TakeLayoutStep(QStringLiteral("Numeric keypad on the Fn layer"), 1);
+    target.SelectLayer(1);
+    host.MacroInfoChanged();
+    host.EditedDocument().TakeStep(QStringLiteral("Numeric keypad on the Fn layer"), TMainTab::Layout, 1);
 }
 
-void HotkeyPresetClick(TActionMenusHost& host, TBaseKeyService& service, int presetCode)
+void HotkeyPresetClick(TActionMenusHost& host, TActionTarget& target, TBaseKeyService& service,
+                       int presetCode)
 {
-    if (!IsHotkeyPreset(presetCode) || !host.FinishMacroEditing(true))
+    if (!IsHotkeyPreset(presetCode) || !target.FinishMacroEditing(true))
         return;
     const QString name = presetCode == Hotkeys2Preset ? QStringLiteral("Marlowind2 Hotkeys")
                                                       : QStringLiteral("Marlowind Pro Hotkeys");
-    const int answer =
-        ShowUserDialog(QStringLiteral("Preconfigured Hotkeys"),
-                       QStringLiteral("Insert ") + name + u'?' + OverwriteNote, DialogKindWarning, 0,
-                       QString(), TCustomButtons(), DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
+    const int answer = host.Services().ShowUserDialog(QStringLiteral("Preconfigured Hotkeys"),
+                                                      QStringLiteral("Insert ") + name + u'?' + OverwriteNote,
+                                                      DialogKindWarning, 0, QString(), TCustomButtons(),
+                                                      DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
     if (!AnsweredYes(answer))
         return;
-    host.SetKeyChangePending(true);
-    host.SetMacroModified(true);
-    host.SetLayoutChanged();
+    target.SetKeyChangePending(true);
+    target.SetMacroModified(true);
+    host.EditedDocument().BeginPendingEdit(TMainTab::Layout);
     TKBLayer* layer = service.CurrentLayer;
     ApplyHotkeyTable(service, layer, HotkeyTable(presetCode));
-    host.RedrawKeyboard();
-    host.UpdateMacroInfo();
-    host.TakeLayoutStep(name + QStringLiteral(" inserted"), layer ? layer->LayerIndex : 0);
+    target.RedrawKeyboard();
+    host.MacroInfoChanged();
+    host.EditedDocument().TakeStep(name + QStringLiteral(" inserted"), TMainTab::Layout,
+                                   layer ? layer->LayerIndex : 0);
 }
 
 } // namespace quillmap

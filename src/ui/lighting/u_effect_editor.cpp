@@ -118,10 +118,13 @@ QVector<int> ZonePositions(int zone)
 
 } // namespace
 
-TEffectEditor::TEffectEditor(TBaseKeyService& service, TFileService& files,
+TEffectEditorHost::~TEffectEditorHost() = default;
+
+TEffectEditor::TEffectEditor(TEffectEditorHost& host, TBaseKeyService& service, TFileService& files,
                              const QVector<TLabelBox*>& keyBoxes, const TEffectEditorPlaces& places,
                              QObject* parent)
     : QObject(parent)
+    , FHost(host)
     , FService(service)
     , FFiles(files)
     , FKeyBoxes(keyBoxes)
@@ -424,9 +427,10 @@ void TEffectEditor::MarkChanged(const QString& what, bool merge)
 {
     if (FPaintingZone)
         return;
-    emit LightingChanged(what + QStringLiteral(" on the ") + StepLayerName(ShownLayerIndex(FService)) +
-                             QStringLiteral(" layer"),
-                         merge);
+    const int layer = ShownLayerIndex(FService);
+    FHost.EditedDocument().TakeStep(what + QStringLiteral(" on the ") + StepLayerName(layer) +
+                                        QStringLiteral(" layer"),
+                                    TMainTab::Lighting, layer, merge);
 }
 
 void TEffectEditor::ColourPanelChosen(TColourPanel* panel, int colour)

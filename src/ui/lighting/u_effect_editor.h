@@ -20,7 +20,18 @@ class TFileService;
 class TLabelBox;
 class TPictureButton;
 class TPreviewPlayer;
+class TProfileDocument;
+class TServices;
 class TSpeedKnob;
+
+// What the lighting editor asks of the window that holds it.
+class TEffectEditorHost {
+public:
+    virtual ~TEffectEditorHost();
+    virtual TServices& Services() = 0;
+    // Where every committed change of the lighting becomes an undoable step.
+    virtual TProfileDocument& EditedDocument() = 0;
+};
 
 // Where the lighting editor puts its controls, and the main window's controls it works with.
 struct TEffectEditorPlaces {
@@ -35,15 +46,17 @@ struct TEffectEditorPlaces {
 
 // The lighting editor of the Lighting tab: the effect list, the effect's panels (colours, speed,
 // direction, zones), key painting, and the preview player. Every user change is written at once
-// into the key service's settings of the current layer and reported with LightingChanged.
+// into the key service's settings of the current layer and committed to the host's document as
+// one named step.
 class TEffectEditor : public QObject {
     Q_OBJECT
 public:
     // A setter of the key service for one of the shown lighting's colours.
     using TColourSetter = void (TBaseKeyService::*)(int);
 
-    TEffectEditor(TBaseKeyService& service, TFileService& files, const QVector<TLabelBox*>& keyBoxes,
-                  const TEffectEditorPlaces& places, QObject* parent = nullptr);
+    TEffectEditor(TEffectEditorHost& host, TBaseKeyService& service, TFileService& files,
+                  const QVector<TLabelBox*>& keyBoxes, const TEffectEditorPlaces& places,
+                  QObject* parent = nullptr);
     ~TEffectEditor() override;
 
     // Applies the effect to the current layer and rebuilds the tab for it.
@@ -122,11 +135,6 @@ public:
     TPictureButton* btnDirVertical = nullptr;
     QVector<TPictureButton*> ZoneButtons; // by zone code 0..7
 
-signals:
-    // A committed change of the shown layer's lighting, named for the history; merge joins it to
-    // the step before of the same name (a colour dragged across the ring).
-    void LightingChanged(const QString& step, bool merge);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -134,6 +142,8 @@ private:
     void StoreColour(TColourSetter setter, int colour, const QString& what);
     void BuildPanels();
     QWidget* MakePanel(const QString& name, const QString& caption, const QString& hint);
+    // Commits a change of the shown layer's lighting as a step named for the history; merge joins
+    // it to the step before of the same name (a colour dragged across the ring).
     void MarkChanged(const QString& what, bool merge = false);
     void StartPreviewTimer(int effect);
     void RestackPreview(int effect);
@@ -141,6 +151,7 @@ private:
     void ReleaseBandFocus();
     TColourPanel* CustomPanel(int number) const;
 
+    TEffectEditorHost& FHost;
     TBaseKeyService& FService;
     TFileService& FFiles;
     // A zone paints many keys as one step.

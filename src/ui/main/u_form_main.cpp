@@ -22,9 +22,7 @@
 #include "ui/layout/u_macro_editor.h"
 #include "ui/lighting/u_colour_panel.h"
 #include "ui/lighting/u_effect_editor.h"
-#include "ui/main/u_action_menus_link.h"
 #include "ui/main/u_first_paint.h"
-#include "ui/main/u_macro_editor_link.h"
 #include "ui/widgets/u_label_box.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/widgets/u_plain_look.h"
@@ -205,16 +203,17 @@ TFormMain::TFormMain(TSession& session, TServices& services, QWidget* parent)
     places.Done = btnDone;
     places.Cancel = btnCancel;
     places.ResetKey = btnResetKey;
-    LayoutEditor = new TLayoutEditor(*this, places, *FKeyService, *FFileService);
-    LayoutEditor->SetMacroEditorSource([this] { return MacroEditor.Get(); });
+    FLayoutEditor = new TLayoutEditor(*this, places, *FKeyService, *FFileService);
+    FLayoutEditor->SetMacroEditorSource([this] { return FMacroEditor.Get(); });
     PlaceMacroCounter();
-    ActionMenus = InstallActionMenus(*this);
-    KeyboardHook = new TKeyHook(*FKeyService, this, this);
-    KeyboardHook->SetDispatcher([this](int code, const QString& state) {
+    FActionMenus = new TActionMenus(*this, *FLayoutEditor, *FKeyService, *FFileService, this);
+    FLayoutEditor->SetActionMenus(FActionMenus);
+    FKeyboardHook = new TKeyHook(*FKeyService, this, this);
+    FKeyboardHook->SetDispatcher([this](int code, const QString& state) {
         if (!HandleShortcutKey(code))
-            LayoutEditor->DispatchCapturedKey(code, state);
+            FLayoutEditor->DispatchCapturedKey(code, state);
     });
-    KeyboardHook->Install();
+    FKeyboardHook->Install();
     WatchFirstActivation();
 
     WatchLightingTab();
@@ -222,7 +221,7 @@ TFormMain::TFormMain(TSession& session, TServices& services, QWidget* parent)
     FScaler = new TWindowScaler(this, QSize(FormWidth, FormHeight), false);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        PlaceOnScreen(area, area.topLeft());
+        PlaceOnScreen(area, area.topLeft(), FMaximized);
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area).topLeft());
     }
     StartSession();
@@ -232,9 +231,9 @@ TFormMain::~TFormMain()
 {
     // The window itself closes only after its members are gone, and a colour field losing the
     // focus then would apply its typing to them: typing never applied goes with the window.
-    if (LightingEditor) {
-        LightingEditor->EffectPanel()->DropPendingEdit();
-        LightingEditor->BasePanel()->DropPendingEdit();
+    if (FLightingEditor) {
+        FLightingEditor->EffectPanel()->DropPendingEdit();
+        FLightingEditor->BasePanel()->DropPendingEdit();
     }
 }
 
@@ -370,8 +369,8 @@ void TFormMain::BuildLeftColumn()
         font.setBold(true);
         tab->setFont(font);
     }
-    connect(pnlLayoutBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(0); });
-    connect(pnlLightingBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(1); });
+    connect(pnlLayoutBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(TMainTab::Layout); });
+    connect(pnlLightingBtn, &TPictureButton::clicked, this, [this] { TopMenuClick(TMainTab::Lighting); });
 
     pnlProfileOptions = new QWidget(pnlProfile);
     pnlProfileOptions->setObjectName(QStringLiteral("pnlProfileOptions"));
@@ -485,12 +484,10 @@ void TFormMain::BuildLowerBand()
 
 TMacroEditor* TFormMain::BuildMacroEditor()
 {
-    auto link = std::make_unique<TMacroEditorLink>(*this, *LayoutEditor);
-    auto* editor = new TMacroEditor(*FKeyService, *FFileService, *link, this);
-    editor->KeepHost(std::move(link));
+    auto* editor = new TMacroEditor(*FKeyService, *FFileService, *this, *FLayoutEditor, this);
     pnlMacro = editor;
     lblMacroEditor = editor->lblMacroEditor;
-    LayoutEditor->SetMacroEditor(editor);
+    FLayoutEditor->SetMacroEditor(editor);
     // Built after the window was scaled, it is scaled like the rest.
     if (FScaler)
         FScaler->ScaleNewControls();
@@ -500,7 +497,7 @@ TMacroEditor* TFormMain::BuildMacroEditor()
 void TFormMain::PlaceMacroCounter()
 {
     // The counter behaves like the Macro label: it lets clicks and hovering through to it.
-    if (TMenuAction* macro = LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"))) {
+    if (TMenuAction* macro = FLayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"))) {
         auto* row = new QHBoxLayout(macro->Label);
         row->setContentsMargins(0, 0, 12, 0);
         row->addStretch(1);
@@ -523,7 +520,7 @@ void TFormMain::BuildProfileList()
 void TFormMain::ShowProfilePicture(bool highlighted)
 {
     // A hand-edited start-up profile outside 1 to 9 shows the plain "PROFILE" picture.
-    const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
+    const int index = FProfileNumber >= 1 && FProfileNumber <= 9 ? FProfileNumber : 0;
     imgProfile->SetPicture(ProfilePicture(index, highlighted), ProfilePicture(index, true));
     imgProfile->SetHint(index == 0 ? QStringLiteral("PROFILE") : QStringLiteral("PROFILE %1").arg(index));
     ShowUnsavedMark();
@@ -532,7 +529,7 @@ void TFormMain::ShowProfilePicture(bool highlighted)
 void TFormMain::ShowUnsavedMark()
 {
     const bool unsaved = FDocument->LayoutChanged() || FDocument->LightingChanged();
-    const int index = ProfileNumber >= 1 && ProfileNumber <= 9 ? ProfileNumber : 0;
+    const int index = FProfileNumber >= 1 && FProfileNumber <= 9 ? FProfileNumber : 0;
     // The dot follows the text ("PROFILE 3 •"); the accessible name stays the text alone.
     imgProfile->SetMark(unsaved, QPointF((ProfileTextRight(index) + 10) / ProfilePictureWidth, 0.5));
     const QString description = unsaved ? QStringLiteral("Unsaved changes") : QString();
@@ -605,17 +602,22 @@ void TFormMain::mousePressEvent(QMouseEvent* event)
 
 void TFormMain::imgBackgroundClick()
 {
-    if (ProfileListMode != 0)
+    if (FProfileListMode != 0)
         CloseProfileList();
-    LayoutEditor->imgKeyboardLayoutClick();
-    if (LightingEditor)
-        LightingEditor->LeaveColourFields();
+    FLayoutEditor->imgKeyboardLayoutClick();
+    if (FLightingEditor)
+        FLightingEditor->LeaveColourFields();
 }
 
-void TFormMain::SetChanged(bool layout, bool lighting)
+void TFormMain::ResetHookKeys()
 {
-    // The document owns the flags; the fields follow it.
-    FDocument->SetChanged(layout, lighting);
+    if (FKeyboardHook)
+        FKeyboardHook->ResetKeys();
+}
+
+QRect TFormMain::KeyboardArea() const
+{
+    return DesignGeometry(imgKeyboardBack);
 }
 
 } // namespace quillmap

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "formats/u_profile_document.h"
+#include "ui/layout/u_action_menus_host.h"
 #include "ui/layout/u_layout_editor.h"
+#include "ui/layout/u_macro_editor.h"
+#include "ui/lighting/u_effect_editor.h"
 #include "ui/main/u_form_main_controls.h"
 #include "ui/main/u_on_demand.h"
 
@@ -16,17 +20,20 @@ namespace quillmap {
 
 class TActionMenus;
 class TBaseKeyService;
-class TEffectEditor;
 class TFileService;
 class TKeyHook;
 class TWindowScaler;
-class TMacroEditor;
-class TProfileDocument;
 class TSession;
 class TServices;
 
-// The program's only main window: one profile at a time, its layout and its lighting.
-class TFormMain : public QWidget, public TLayoutEditorHost, private TFormMainControls {
+// The program's only main window: one profile at a time, its layout and its lighting. It is the
+// host of each editor it composes; the editors see only their host interface.
+class TFormMain : public QWidget,
+                  private TLayoutEditorHost,
+                  private TMacroEditorHost,
+                  private TActionMenusHost,
+                  private TEffectEditorHost,
+                  private TFormMainControls {
     Q_OBJECT
 public:
     // The session is the program's (or a test's): its v-Drive, modes and handlers. services: what
@@ -54,8 +61,7 @@ public:
     bool CheckMacroCapacity();
     void UpdateMacroInfo();
     bool FinishMacroEditing(bool allowApply);
-    void SwitchTab(int tab);
-    void SetChanged(bool layout, bool lighting);
+    void SwitchTab(TMainTab tab);
     // Marks the profile picture and the save button while the profile has unsaved changes.
     void ShowUnsavedMark();
     void CloseProfileList();
@@ -98,19 +104,15 @@ public:
     void btnMaximizeClick();
     void imgProfileClick();
     void lbProfileClick(int row);
-    void TopMenuClick(int tab);
+    void TopMenuClick(TMainTab tab);
     void imgBackgroundClick();
     static constexpr QSize DesignSize() { return MainWindowDesignSize; }
-    // Sizes the window for a work area: scaled to fit it, or, maximised, to fill it.
-    void PlaceOnScreen(const QRect& area, const QPoint& topLeft);
+    // Sizes the window for a work area: scaled to fit it at topLeft, or, maximised, to fill it.
+    void PlaceOnScreen(const QRect& area, const QPoint& topLeft, bool maximized);
 
     TBaseKeyService* KeyService() const { return FKeyService.get(); }
     // The profile being edited: its changed flags and its history (u_form_main_history.cpp).
     TProfileDocument* Document() const { return FDocument; }
-    int ShownTab() const override { return CurrentTab; }
-    TProfileDocument* EditedDocument() const override { return FDocument; }
-    void MacroInfoChanged() override { UpdateMacroInfo(); }
-    TServices& Services() const override { return FServices; }
     void btnUndoClick();
     void btnRedoClick();
     void btnRevertClick();
@@ -119,28 +121,29 @@ public:
     TFileService* FileService() const { return FFileService.get(); }
     TSession& Session() const { return FSession; }
 
-    int ProfileNumber = 0;
-    QString LayoutFilePath;
-    QString LightingFilePath;
-    bool StartupFailed = false;
-    bool Closing = false;
-    int CurrentTab = 0;
-    int ProfileListMode = 0;
-    bool Maximized = false;
-    bool IntroOffered = false;
-    int MacroTotal = 0;
-    int TapHoldTotal = 0;
-    int RemapTotal = 0;
+    // The open profile: its number and its two files.
+    int ProfileNumber() const override { return FProfileNumber; }
+    const QString& LayoutFilePath() const { return FLayoutFilePath; }
+    const QString& LightingFilePath() const { return FLightingFilePath; }
+    bool StartupFailed() const { return FStartupFailed; }
+    // The window is closing: the question about unsaved changes was answered.
+    bool Closing() const { return FClosing; }
+    TMainTab ShownTab() const override { return FCurrentTab; }
+    // 0 while the profile list is closed, 1 while it opens a profile, 2 while it saves one as.
+    int ProfileListMode() const { return FProfileListMode; }
+    bool Maximized() const { return FMaximized; }
+    bool IntroOffered() const { return FIntroOffered; }
+    int MacroTotal() const { return FMacroTotal; }
+    int TapHoldTotal() const { return FTapHoldTotal; }
+    int RemapTotal() const { return FRemapTotal; }
     // The layout editor owns the key selection, key capture and the action panel.
-    TLayoutEditor* LayoutEditor = nullptr;
+    TLayoutEditor* LayoutEditor() const { return FLayoutEditor; }
     // The action panel's pop-up lists and presets.
-    TActionMenus* ActionMenus = nullptr;
-    // The macro editor panel (pnlMacro) below the keyboard, built when it first opens.
-    TOnDemand<TMacroEditor> MacroEditor{[this] { return BuildMacroEditor(); }};
-    TKeyHook* KeyboardHook = nullptr;
-    // The lighting editor owns the effect list, its panels and the preview; built on the first
-    // visit of the Lighting tab.
-    TOnDemand<TEffectEditor> LightingEditor{[this] { return BuildLightingEditor(); }};
+    TActionMenus* ActionMenus() const { return FActionMenus; }
+    // The macro editor panel (pnlMacro) below the keyboard, built when first asked for.
+    TMacroEditor* MacroEditor() { return FMacroEditor.Get(); }
+    // The lighting editor of the Lighting tab, built when first asked for.
+    TEffectEditor* LightingEditor() { return FLightingEditor.Get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,12 +156,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What the editors ask of the window (their hosts).
+    TServices& Services() override { return FServices; }
+    TProfileDocument& EditedDocument() override { return *FDocument; }
+    void MacroInfoChanged() override { UpdateMacroInfo(); }
+    void ResetHookKeys() override;
+    QRect KeyboardArea() const override;
+
     void BuildTitleBar();
     void BuildProfileRow();
     void BuildHistoryButton();
     void BuildHistoryButtons();
     void UpdateHistoryButtons();
-    void ShowRestoredStep(int tab, int layer);
+    void ShowRestoredStep(TMainTab tab, int layer);
     void BuildLeftColumn();
     void BuildKeyboard();
     void BuildLowerBand();
@@ -182,11 +192,25 @@ private:
     void ShowHistoryNotice(const QString& notice);
     bool ConfirmReplaceProfile(int number);
 
-    // Parts of this window that reach its controls.
-    friend class TMacroEditorLink;
-    friend TActionMenus* InstallActionMenus(TFormMain& form);
-
     TSession& FSession;
+    int FProfileNumber = 0;
+    QString FLayoutFilePath;
+    QString FLightingFilePath;
+    bool FStartupFailed = false;
+    bool FClosing = false;
+    TMainTab FCurrentTab = TMainTab::Layout;
+    int FProfileListMode = 0;
+    bool FMaximized = false;
+    bool FIntroOffered = false;
+    int FMacroTotal = 0;
+    int FTapHoldTotal = 0;
+    int FRemapTotal = 0;
+    TLayoutEditor* FLayoutEditor = nullptr;
+    TActionMenus* FActionMenus = nullptr;
+    TOnDemand<TMacroEditor> FMacroEditor{[this] { return BuildMacroEditor(); }};
+    TKeyHook* FKeyboardHook = nullptr;
+    // Built on the first visit of the Lighting tab.
+    TOnDemand<TEffectEditor> FLightingEditor{[this] { return BuildLightingEditor(); }};
     bool AppSettingsLoaded = false;
     int MacroSizeTotal = 0;
     TServices& FServices;

@@ -76,15 +76,15 @@ void TFormMain::BuildHistoryButton()
 
 void TFormMain::btnHistoryClick()
 {
-    if (FSession.DemoMode || ProfileNumber < 1)
+    if (FSession.DemoMode || FProfileNumber < 1)
         return;
     THistoryProfile profile;
     profile.VDriveRoot = FSession.VDriveRoot;
-    profile.Number = ProfileNumber;
+    profile.Number = FProfileNumber;
     profile.LayoutNow = FKeyService->BuildLayoutLines();
     profile.LightingNow = FKeyService->BuildLightingLines();
-    profile.LayoutSaved = LinesOnDrive(LayoutFilePath);
-    profile.LightingSaved = LinesOnDrive(LightingFilePath);
+    profile.LayoutSaved = LinesOnDrive(FLayoutFilePath);
+    profile.LightingSaved = LinesOnDrive(FLightingFilePath);
     profile.KeyboardLayoutId = FKeyService->KeyboardLayoutId;
     ShowProfileHistory(FServices, this, profile, [this](bool lighting, const QStringList& lines) {
         RestoreProfileText(lighting, lines);
@@ -96,23 +96,24 @@ void TFormMain::RestoreProfileText(bool lighting, const QStringList& lines)
     // As Import loads a file: through the readers, as one step that Undo takes back; nothing is
     // written until the user saves.
     if (lighting) {
-        LoadLightingFile(LightingFilePath, &lines);
-        FDocument->TakeStep(QStringLiteral("Lighting restored"), 1, ShownLayerIndex(*FKeyService));
-        if (CurrentTab != 1)
-            SwitchTab(1);
+        LoadLightingFile(FLightingFilePath, &lines);
+        FDocument->TakeStep(QStringLiteral("Lighting restored"), TMainTab::Lighting,
+                            ShownLayerIndex(*FKeyService));
+        if (FCurrentTab != TMainTab::Lighting)
+            SwitchTab(TMainTab::Lighting);
     } else {
-        LoadLayoutFile(LayoutFilePath, &lines);
-        FDocument->TakeStep(QStringLiteral("Layout restored"), 0, 0);
-        if (CurrentTab != 0)
-            SwitchTab(0);
+        LoadLayoutFile(FLayoutFilePath, &lines);
+        FDocument->TakeStep(QStringLiteral("Layout restored"), TMainTab::Layout, 0);
+        if (FCurrentTab != TMainTab::Layout)
+            SwitchTab(TMainTab::Layout);
     }
 }
 
 void TFormMain::ShowPendingChanges()
 {
-    TProfileDiff diff = DiffLayoutText(LinesOnDrive(LayoutFilePath), FKeyService->BuildLayoutLines(),
+    TProfileDiff diff = DiffLayoutText(LinesOnDrive(FLayoutFilePath), FKeyService->BuildLayoutLines(),
                                        FKeyService->KeyboardLayoutId);
-    diff.Append(DiffLightingText(LinesOnDrive(LightingFilePath), FKeyService->BuildLightingLines(),
+    diff.Append(DiffLightingText(LinesOnDrive(FLightingFilePath), FKeyService->BuildLightingLines(),
                                  FKeyService->KeyboardLayoutId));
     QStringList lines = diff.Lines();
     if (lines.isEmpty())
@@ -123,7 +124,7 @@ void TFormMain::ShowPendingChanges()
         lines << QStringLiteral("\u2026 and %1 more (quillmap-tool diff lists them all)").arg(more);
     }
     const int height = std::max(DefaultDialogHeight, 110 + int(lines.size()) * ChangeLineHeight);
-    FServices.ShowUserDialog(QStringLiteral("Changes to Profile %1").arg(ProfileNumber), lines.join(u'\n'),
+    FServices.ShowUserDialog(QStringLiteral("Changes to Profile %1").arg(FProfileNumber), lines.join(u'\n'),
                              DialogKindInformation, 760, QString(), {}, height);
 }
 
@@ -132,7 +133,7 @@ bool TFormMain::ConfirmReplaceProfile(int number)
     const QString layoutPath = FSession.LayoutsFolder + QStringLiteral("layout%1.txt").arg(number);
     const QString lightingPath = FSession.LightingFolder + QStringLiteral("led%1.txt").arg(number);
     // Saving onto the open profile's own files is a plain save.
-    if (number == ProfileNumber && layoutPath == LayoutFilePath)
+    if (number == FProfileNumber && layoutPath == FLayoutFilePath)
         return true;
     const bool layout = HoldsSomething(layoutPath);
     if (!layout && !HoldsSomething(lightingPath))

@@ -38,14 +38,15 @@ void TFormMain::btnImportClick()
     // Lighting first: a file both readers accept is a lighting file.
     if (TBaseKeyService::IsLightingText(lines)) {
         LoadLightingFile(name, &lines);
-        FDocument->TakeStep(QStringLiteral("Lighting imported"), 1, ShownLayerIndex(*FKeyService));
-        if (CurrentTab != 1)
-            SwitchTab(1);
+        FDocument->TakeStep(QStringLiteral("Lighting imported"), TMainTab::Lighting,
+                            ShownLayerIndex(*FKeyService));
+        if (FCurrentTab != TMainTab::Lighting)
+            SwitchTab(TMainTab::Lighting);
     } else if (FKeyService->IsLayoutText(lines)) {
         LoadLayoutFile(name, &lines);
-        FDocument->TakeStep(QStringLiteral("Layout imported"), 0, 0);
-        if (CurrentTab != 0)
-            SwitchTab(0);
+        FDocument->TakeStep(QStringLiteral("Layout imported"), TMainTab::Layout, 0);
+        if (FCurrentTab != TMainTab::Layout)
+            SwitchTab(TMainTab::Layout);
     } else {
         FServices.ShowUserDialog(title, QStringLiteral("File not recognized"), DialogKindError);
     }
@@ -54,13 +55,13 @@ void TFormMain::btnImportClick()
 void TFormMain::btnExportClick()
 {
     const TKeyHookSuspension suspension;
-    TFormExport form(FServices, *FKeyService, *FFileService, LayoutFilePath, LightingFilePath, this);
+    TFormExport form(FServices, *FKeyService, *FFileService, FLayoutFilePath, FLightingFilePath, this);
     FServices.RunWindow(form);
 }
 
 void TFormMain::btnResetAllClick()
 {
-    if (CurrentTab == 0) {
+    if (FCurrentTab == TMainTab::Layout) {
         const int answer = FServices.ShowUserDialog(
             QStringLiteral("Reset layout"),
             QStringLiteral("Do you want to reset the current Layout?\nAll remapped keys "
@@ -68,12 +69,12 @@ void TFormMain::btnResetAllClick()
             DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
         if (answer != ModalResultYes)
             return;
-        LayoutEditor->CancelMacroEditing();
+        FLayoutEditor->CancelMacroEditing();
         FKeyService->ClearAssignments();
         RedrawKeyboard();
         UpdateMacroInfo();
         const TKBLayer* shown = FKeyService->CurrentLayer;
-        FDocument->TakeStep(QStringLiteral("Reset All"), 0, shown ? shown->LayerIndex : 0);
+        FDocument->TakeStep(QStringLiteral("Reset All"), TMainTab::Layout, shown ? shown->LayerIndex : 0);
         return;
     }
     const int effect = FKeyService->Effect();
@@ -90,7 +91,7 @@ void TFormMain::btnResetAllClick()
         return;
     const TKBLayer* layer = FKeyService->CurrentLayer;
     FKeyService->SetAllKeyColours(NoColour, layer ? layer->LayerIndex : 0);
-    FDocument->TakeStep(QStringLiteral("Reset All"), 1, layer ? layer->LayerIndex : 0);
+    FDocument->TakeStep(QStringLiteral("Reset All"), TMainTab::Lighting, layer ? layer->LayerIndex : 0);
 }
 
 } // namespace quillmap

@@ -16,28 +16,28 @@ namespace quillmap {
 
 void TFormMain::RedrawKeyboard()
 {
-    LayoutEditor->RedrawKeyboard();
+    FLayoutEditor->RedrawKeyboard();
 }
 
 void TFormMain::SelectLayer(int layerIndex)
 {
-    LayoutEditor->SelectLayer(layerIndex);
+    FLayoutEditor->SelectLayer(layerIndex);
 }
 
-void TFormMain::TopMenuClick(int tab)
+void TFormMain::TopMenuClick(TMainTab tab)
 {
-    if (tab != CurrentTab)
+    if (tab != FCurrentTab)
         SwitchTab(tab);
 }
 
-void TFormMain::SwitchTab(int tab)
+void TFormMain::SwitchTab(TMainTab tab)
 {
     QCoreApplication::processEvents();
     if (!FinishMacroEditing(true))
         return;
-    LayoutEditor->SelectMenuAction(nullptr);
-    CurrentTab = tab;
-    const bool lighting = tab == 1;
+    FLayoutEditor->SelectMenuAction(nullptr);
+    FCurrentTab = tab;
+    const bool lighting = tab == TMainTab::Lighting;
     (lighting ? pnlLightingBtn : pnlLayoutBtn)->SetColor(QColor(ColourBackground));
     (lighting ? pnlLayoutBtn : pnlLightingBtn)->SetColor(QColor(ColourDimmed));
     pnlLayoutBtn->SetFontColor(lighting ? QColor(ColourText) : QColor(Qt::white));
@@ -45,11 +45,11 @@ void TFormMain::SwitchTab(int tab)
     pnlLayout->setVisible(!lighting);
     // Built before its panel shows, so that its controls show with the panel.
     if (lighting)
-        LightingEditor.Get();
+        FLightingEditor.Get();
     pnlLighting->setVisible(lighting);
     // The macro editor opens from the Macro entry only; the Lighting tab closes it.
-    if (lighting && MacroEditor)
-        MacroEditor->CloseMacroEditor();
+    if (lighting && FMacroEditor)
+        FMacroEditor->CloseMacroEditor();
     imgKeyboardLayout->setVisible(!lighting);
     imgKeyboardLighting->setVisible(lighting);
     btnResetAll->SetHint(lighting ? QStringLiteral("Erase color assignments for all keys")

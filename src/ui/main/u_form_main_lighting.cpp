@@ -43,7 +43,7 @@ protected:
             else if (event->type() == QEvent::HideToParent)
                 form->LightingTabHidden();
         } else if (watched == form && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
-            if (form->Closing)
+            if (form->Closing())
                 form->StopLightingPreview();
         }
         return false;
@@ -67,10 +67,7 @@ TEffectEditor* TFormMain::BuildLightingEditor()
     places.KeyboardPicture = imgKeyboardBack;
     places.KeyboardLighting = imgKeyboardLighting;
     places.ResetAll = btnResetAll;
-    auto* editor = new TEffectEditor(*FKeyService, *FFileService, KeyBoxes, places, this);
-    connect(editor, &TEffectEditor::LightingChanged, this, [this](const QString& step, bool merge) {
-        FDocument->TakeStep(step, 1, ShownLayerIndex(*FKeyService), merge);
-    });
+    auto* editor = new TEffectEditor(*this, *FKeyService, *FFileService, KeyBoxes, places, this);
     if (FScaler)
         FScaler->ScaleNewControls();
     return editor;
@@ -87,33 +84,33 @@ void TFormMain::WatchLightingTab()
     connect(lbProfile, &TProfileList::ItemClicked, this, &TFormMain::RefreshLightingEditor);
     connect(btnImport, &TPictureButton::clicked, this, &TFormMain::RefreshLightingEditor);
     connect(btnResetAll, &TPictureButton::clicked, this, [this] {
-        if (CurrentTab == 1)
-            LightingEditor->Player()->RefreshLightingKeys(false, true);
+        if (FCurrentTab == TMainTab::Lighting)
+            FLightingEditor->Player()->RefreshLightingKeys(false, true);
     });
 }
 
 void TFormMain::LightingTabShown()
 {
-    if (!Closing)
-        LightingEditor->OpenTab();
+    if (!FClosing)
+        FLightingEditor->OpenTab();
 }
 
 void TFormMain::LightingTabHidden()
 {
-    if (LightingEditor)
-        LightingEditor->CloseTab();
+    if (FLightingEditor)
+        FLightingEditor->CloseTab();
 }
 
 void TFormMain::RefreshLightingEditor()
 {
-    if (CurrentTab == 1 && !Closing)
-        LightingEditor->SelectEffect(FKeyService->Effect());
+    if (FCurrentTab == TMainTab::Lighting && !FClosing)
+        FLightingEditor->SelectEffect(FKeyService->Effect());
 }
 
 void TFormMain::StopLightingPreview()
 {
-    if (LightingEditor)
-        LightingEditor->StopAll();
+    if (FLightingEditor)
+        FLightingEditor->StopAll();
 }
 
 } // namespace quillmap

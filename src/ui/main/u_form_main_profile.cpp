@@ -120,20 +120,20 @@ void TFormMain::ShowFileNotice(int file, const QString& path, int skippedLines)
 void TFormMain::UpdateMacroInfo()
 {
     const TLayoutCounts counts = FKeyService->CountLayout();
-    RemapTotal = counts.Remaps;
-    MacroTotal = counts.Macros;
-    TapHoldTotal = counts.TapHolds;
+    FRemapTotal = counts.Remaps;
+    FMacroTotal = counts.Macros;
+    FTapHoldTotal = counts.TapHolds;
     MacroSizeTotal = counts.MacroSize;
     const qint64 percent = static_cast<qint64>(MacroSizeTotal) * 100 / LayoutMacroUnitLimit;
     lblMacroInfo->setText(
-        QStringLiteral("%1/%2  (%3% Full)").arg(MacroTotal).arg(MacroCountLimit).arg(percent));
+        QStringLiteral("%1/%2  (%3% Full)").arg(FMacroTotal).arg(MacroCountLimit).arg(percent));
     lblMacroInfo->setAccessibleName(lblMacroInfo->text());
 }
 
 bool TFormMain::CheckMacroCapacity()
 {
     UpdateMacroInfo();
-    const TUserMessage excess = TBaseKeyService::CapacityMessage(FKeyService->CountLayout(), ProfileNumber);
+    const TUserMessage excess = TBaseKeyService::CapacityMessage(FKeyService->CountLayout(), FProfileNumber);
     if (excess.Title.isEmpty())
         return true;
     FServices.ShowUserDialog(excess.Title, excess.Text, DialogKindError);
@@ -142,7 +142,7 @@ bool TFormMain::CheckMacroCapacity()
 
 bool TFormMain::FinishMacroEditing(bool allowApply)
 {
-    return LayoutEditor->FinishMacroEditing(allowApply);
+    return FLayoutEditor->FinishMacroEditing(allowApply);
 }
 
 bool TFormMain::SaveProfile(bool showMessage)
@@ -155,7 +155,7 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
 
     // A file that could not be read when the profile was opened holds what the user never saw.
-    for (const QString& path : {LayoutFilePath, LightingFilePath}) {
+    for (const QString& path : {FLayoutFilePath, FLightingFilePath}) {
         if (FFileService->WasUnread(path) &&
             FServices.ShowUserDialog(
                 QStringLiteral("Save Profile"),
@@ -173,16 +173,16 @@ bool TFormMain::SaveProfile(bool showMessage)
     {
         // One dialog says what failed; the file service's own would repeat it.
         const TErrorMessagesMuted muted(FSession);
-        error = FFileService->SaveFile(LayoutFilePath, FKeyService->BuildLayoutLines(), true);
+        error = FFileService->SaveFile(FLayoutFilePath, FKeyService->BuildLayoutLines(), true);
         layoutSaved = error.isEmpty();
         if (layoutSaved)
-            error = FFileService->SaveFile(LightingFilePath, FKeyService->BuildLightingLines(), true);
+            error = FFileService->SaveFile(FLightingFilePath, FKeyService->BuildLightingLines(), true);
     }
     if (!error.isEmpty()) {
         const QString prefix = QStringLiteral("Error saving file: ");
         // The layout may be on the v-Drive already while the lighting is not: the user hears so.
         const QString written =
-            layoutSaved ? u'\n' + QFileInfo(LayoutFilePath).fileName() + QStringLiteral(" was saved.")
+            layoutSaved ? u'\n' + QFileInfo(FLayoutFilePath).fileName() + QStringLiteral(" was saved.")
                         : QString();
         FServices.ShowUserDialog(QStringLiteral("Save Profile"),
                                  (error.startsWith(prefix) ? error : prefix + error) + written + advice,
@@ -190,12 +190,12 @@ bool TFormMain::SaveProfile(bool showMessage)
         return false;
     }
 
-    ProfileNumber = TFileService::ProfileFromFileName(LayoutFilePath);
+    FProfileNumber = TFileService::ProfileFromFileName(FLayoutFilePath);
     ShowProfilePicture(false);
     FDocument->MarkSaved();
 
     if (showMessage && !FFileService->HideSaveMsg) {
-        const int n = ProfileNumber;
+        const int n = FProfileNumber;
         const QString text =
             n == FFileService->State.Profile
                 ? QStringLiteral(
@@ -224,11 +224,11 @@ void TFormMain::SaveProfileAs(const QString& number)
         return;
     if (!ConfirmReplaceProfile(IntOrDefault(number, 0)))
         return;
-    LayoutFilePath = FSession.LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
-    LightingFilePath = FSession.LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
-    ProfileNumber = IntOrDefault(number, 0);
+    FLayoutFilePath = FSession.LayoutsFolder + QStringLiteral("layout") + number + QStringLiteral(".txt");
+    FLightingFilePath = FSession.LightingFolder + QStringLiteral("led") + number + QStringLiteral(".txt");
+    FProfileNumber = IntOrDefault(number, 0);
     const bool saved = SaveProfile(true);
-    LoadLayoutFile(LayoutFilePath);
+    LoadLayoutFile(FLayoutFilePath);
     // Saved, the profile is the one in memory and keeps its history; otherwise it is what was read.
     if (!saved)
         FDocument->Reset();
@@ -241,7 +241,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     if (checkConnection && !CheckVDrive() && !ShowKeyboardMissing(false))
         return false;
     // The preview holds still while the question is open.
-    TPreviewPlayer* preview = CurrentTab == 1 && LightingEditor ? LightingEditor->Player() : nullptr;
+    TPreviewPlayer* preview =
+        FCurrentTab == TMainTab::Lighting && FLightingEditor ? FLightingEditor->Player() : nullptr;
     if (preview)
         preview->PausePreview();
     // "Show changes" closes the question, lists the changes and asks again.
@@ -253,7 +254,7 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     while (answer == ModalResultShowChanges) {
         answer = FServices.ShowUserDialog(
             QStringLiteral("Save"),
-            QStringLiteral("Do you want to save changes to Profile %1?").arg(ProfileNumber),
+            QStringLiteral("Do you want to save changes to Profile %1?").arg(FProfileNumber),
             DialogKindQuestion, 0, QString(), showChanges, DefaultDialogHeight,
             DialogButtonYes | DialogButtonNo);
         if (answer == ModalResultShowChanges)
@@ -263,7 +264,8 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
     if (answer == ModalResultYes) {
         result = SaveProfile(false);
     } else if (answer == ModalResultNo) {
-        SetChanged(false, false);
+        // The profile in memory goes without being saved: nothing is left to ask about.
+        FDocument->MarkSaved();
         result = true;
     }
     if (preview)
@@ -273,14 +275,14 @@ bool TFormMain::ConfirmSaveChanges(bool checkConnection)
 
 void TFormMain::btnSaveClick()
 {
-    if (LightingEditor)
-        LightingEditor->CommitColourEdits();
+    if (FLightingEditor)
+        FLightingEditor->CommitColourEdits();
     SaveProfile(true);
 }
 
 void TFormMain::imgProfileClick()
 {
-    if (ProfileListMode != 0) {
+    if (FProfileListMode != 0) {
         CloseProfileList();
         return;
     }
@@ -290,7 +292,7 @@ void TFormMain::imgProfileClick()
 
 void TFormMain::btnSaveAsClick()
 {
-    if (ProfileListMode != 0) {
+    if (FProfileListMode != 0) {
         CloseProfileList();
         return;
     }
@@ -301,7 +303,7 @@ void TFormMain::btnSaveAsClick()
 
 void TFormMain::OpenProfileList(int mode, QWidget* anchor)
 {
-    ProfileListMode = mode;
+    FProfileListMode = mode;
     const QRect place = DesignGeometry(anchor);
     pnlSelectProfile->move(place.x(), place.y() + place.height());
     pnlSelectProfile->raise();
@@ -315,7 +317,7 @@ void TFormMain::OpenProfileList(int mode, QWidget* anchor)
 void TFormMain::lbProfileClick(int row)
 {
     const int n = row + 1;
-    const int mode = ProfileListMode;
+    const int mode = FProfileListMode;
     // The list closes first: the dialogs below must not find it open under the pointer.
     CloseProfileList();
     if (FSession.DemoMode || n < 1 || n > 9)
@@ -331,11 +333,11 @@ void TFormMain::lbProfileClick(int row)
             if (!TFileService::FileExists(path))
                 FFileService->SaveFile(path, {}, true);
         }
-        LayoutFilePath = layoutPath;
-        LightingFilePath = lightingPath;
-        ProfileNumber = n;
-        LoadLayoutFile(LayoutFilePath);
-        LoadLightingFile(LightingFilePath);
+        FLayoutFilePath = layoutPath;
+        FLightingFilePath = lightingPath;
+        FProfileNumber = n;
+        LoadLayoutFile(FLayoutFilePath);
+        LoadLightingFile(FLightingFilePath);
         // Another profile: its own start, nothing to undo.
         FDocument->Reset();
     } else if (mode == 2) {
@@ -361,7 +363,7 @@ void TFormMain::MarkProfileList()
 
 void TFormMain::CloseProfileList()
 {
-    ProfileListMode = 0;
+    FProfileListMode = 0;
     pnlSelectProfile->hide();
     ShowProfilePicture(false);
     btnSaveAs->setChecked(false);

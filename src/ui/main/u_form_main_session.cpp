@@ -37,7 +37,7 @@ void TFormMain::StartSession()
             ShowConnectionState(false);
             SetDemoControls();
             FKeyService->CurrentLayer = FKeyService->LayerByIndex(0);
-            SwitchTab(0);
+            SwitchTab(TMainTab::Layout);
         } else {
             TraceMessage(FSession, QStringLiteral("LoadStateSettings-start"));
             if (!LoadStateSettings()) {
@@ -46,9 +46,9 @@ void TFormMain::StartSession()
                 TraceMessage(FSession, QStringLiteral("LoadStateSettings-end"));
                 TraceMessage(FSession, QStringLiteral("LoadAppSettingsAndLayout-start"));
                 LoadCustomColors();
-                LoadLayoutFile(LayoutFilePath);
-                LoadLightingFile(LightingFilePath);
-                SwitchTab(0);
+                LoadLayoutFile(FLayoutFilePath);
+                LoadLightingFile(FLightingFilePath);
+                SwitchTab(TMainTab::Layout);
                 CheckVDriveTmr->start();
                 TraceMessage(FSession, QStringLiteral("LoadAppSettingsAndLayout-end"));
             }
@@ -68,10 +68,10 @@ void TFormMain::StartSession()
                                "v-drive. Replug the keyboard to regenerate these files and try launching "
                                "the App again."),
                 5, 0, QString(), buttons, 210, 0);
-            StartupFailed = true;
+            FStartupFailed = true;
             close();
         } else if (!ShowKeyboardMissing(true)) {
-            StartupFailed = true;
+            FStartupFailed = true;
             close();
         }
     }
@@ -103,14 +103,14 @@ bool TFormMain::LoadStateSettings()
     bool result = false;
     const QString error = FFileService->LoadStateSettings();
     if (error.isEmpty()) {
-        LayoutFilePath = FSession.LayoutsFolder + FFileService->State.LayoutFile;
-        ProfileNumber = FFileService->State.Profile;
-        LightingFilePath = FSession.LightingFolder + FFileService->State.LightingFile;
+        FLayoutFilePath = FSession.LayoutsFolder + FFileService->State.LayoutFile;
+        FProfileNumber = FFileService->State.Profile;
+        FLightingFilePath = FSession.LightingFolder + FFileService->State.LightingFile;
         result = true;
     } else if (FSession.DemoMode) {
-        LayoutFilePath.clear();
-        LightingFilePath.clear();
-        ProfileNumber = 1;
+        FLayoutFilePath.clear();
+        FLightingFilePath.clear();
+        FProfileNumber = 1;
         result = true;
     }
     return result;

@@ -85,28 +85,28 @@ void TFormMain::btnUndoClick()
     // A pending change of the selected key is what Undo takes back first: No discards it, which is
     // the undo; Yes applies it as a step, and the Undo stops there, leaving the step the user just
     // chose to keep.
-    if (LayoutEditor->SettlePendingChange() == TLayoutEditor::TPendingOutcome::None)
+    if (FLayoutEditor->SettlePendingChange() == TLayoutEditor::TPendingOutcome::None)
         FDocument->Undo();
 }
 
 void TFormMain::btnRedoClick()
 {
     // Applied edits are a new step, after which nothing is left to redo.
-    const TLayoutEditor::TPendingOutcome outcome = LayoutEditor->SettlePendingChange();
+    const TLayoutEditor::TPendingOutcome outcome = FLayoutEditor->SettlePendingChange();
     if (outcome == TLayoutEditor::TPendingOutcome::None ||
         outcome == TLayoutEditor::TPendingOutcome::Discarded)
         FDocument->Redo();
 }
 
-void TFormMain::ShowRestoredStep(int tab, int layer)
+void TFormMain::ShowRestoredStep(TMainTab tab, int layer)
 {
     // The step may have changed the other tab or layer: the user sees what came back.
-    if (tab != CurrentTab)
+    if (tab != FCurrentTab)
         SwitchTab(tab);
     SelectLayer(layer);
-    if (CurrentTab == 1) {
+    if (FCurrentTab == TMainTab::Lighting) {
         RefreshLightingEditor();
-        LightingEditor->Player()->RefreshLightingKeys(false, true);
+        FLightingEditor->Player()->RefreshLightingKeys(false, true);
     }
     UpdateMacroInfo();
 }
@@ -119,7 +119,7 @@ void TFormMain::btnRevertClick()
         QStringLiteral("Revert to saved"),
         QStringLiteral("Do you want to discard the changes to Profile %1 and read it again from the "
                        "v-Drive?\nRevert can be undone.")
-            .arg(ProfileNumber),
+            .arg(FProfileNumber),
         DialogKindQuestion, 0, QString(), {}, DefaultDialogHeight, DialogButtonYes | DialogButtonNo);
     if (answer % DialogCheckedBonus != ModalResultYes)
         return;
@@ -132,20 +132,20 @@ void TFormMain::btnRevertClick()
     {
         // One dialog says what failed; the file service's own would repeat it.
         const TErrorMessagesMuted muted(FSession);
-        error = FFileService->LoadFile(LayoutFilePath, layout);
+        error = FFileService->LoadFile(FLayoutFilePath, layout);
         if (error.isEmpty())
-            error = FFileService->LoadFile(LightingFilePath, lighting);
+            error = FFileService->LoadFile(FLightingFilePath, lighting);
     }
     if (!error.isEmpty()) {
         FServices.ShowUserDialog(QStringLiteral("Revert to saved"), error, DialogKindError);
         return;
     }
-    LayoutEditor->CancelMacroEditing();
-    if (LayoutEditor->KeySelected())
-        LayoutEditor->btnCancelClick();
-    const int tab = CurrentTab;
-    LoadLayoutFile(LayoutFilePath, &layout);
-    LoadLightingFile(LightingFilePath, &lighting);
+    FLayoutEditor->CancelMacroEditing();
+    if (FLayoutEditor->KeySelected())
+        FLayoutEditor->btnCancelClick();
+    const TMainTab tab = FCurrentTab;
+    LoadLayoutFile(FLayoutFilePath, &layout);
+    LoadLightingFile(FLightingFilePath, &lighting);
     FDocument->TakeStep(QStringLiteral("Revert to saved"), tab, 0);
     FDocument->MarkSaved();
     ShowRestoredStep(tab, 0);
@@ -156,7 +156,7 @@ bool TFormMain::HandleShortcutKey(int code)
     if (code != KeyCodeZ && code != KeyCodeY && code != KeyCodeS)
         return false;
     // With a key selected (and so with macro edits open) the keys belong to key capture.
-    if (!isActiveWindow() || LayoutEditor->KeySelected())
+    if (!isActiveWindow() || FLayoutEditor->KeySelected())
         return false;
     const TBaseKeyService& service = *FKeyService;
     if (!Held(service, {17, 162, 163}) || Held(service, {18, 164, 165, 91, 92}))
@@ -174,7 +174,7 @@ bool TFormMain::HandleShortcutKey(int code)
     // Reading the profile back empties the held set while the user still holds Ctrl for the next
     // Z. The hook knows which are still down: a dialog the action opened may have taken their
     // releases, and putting back what was held before it would leave Ctrl held for good.
-    KeyboardHook->RestoreHeldModifiers();
+    FKeyboardHook->RestoreHeldModifiers();
     return taken;
 }
 

@@ -51,10 +51,10 @@ void TFormMain::WatchFirstActivation()
 
 void TFormMain::FormActivate()
 {
-    if (IntroOffered)
+    if (FIntroOffered)
         return;
-    IntroOffered = true;
-    if (Closing || StartupFailed || FSession.DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
+    FIntroOffered = true;
+    if (FClosing || FStartupFailed || FSession.DemoMode || !AppSettingsLoaded || FFileService->HideAppIntro)
         return;
     ShowIntro(FServices, this, *FFileService);
 }
@@ -71,7 +71,7 @@ void TFormMain::btnDiagnosticClick()
 
 void TFormMain::btnSheetClick()
 {
-    ShowSheetWindow(FServices, this, *FKeyService, ProfileNumber, FSession.VDriveRoot);
+    ShowSheetWindow(FServices, this, *FKeyService, FProfileNumber, FSession.VDriveRoot);
 }
 
 void TFormMain::btnHelpClick()

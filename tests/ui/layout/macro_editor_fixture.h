@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A macro editor on the built-in layers with a host that records what the window was asked to do.
-#include "../support/fake_services.h"
+// A macro editor on the built-in layers with a host that records what the window and the layout
+// editor were asked to do.
+#include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
+#include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
 #include "ui/widgets/u_macro_text_box.h"
 
@@ -15,12 +18,14 @@
 
 namespace quillmap::testing {
 
-class TFakeMacroHost : public TMacroEditorHost {
+// Stands in for both the window and the layout editor.
+class TFakeMacroHost : public TMacroEditorHost, public TMacroKeySelection {
 public:
+    TDialogServices Dialogs;
+    TProfileDocument* Document = nullptr;
     TKBKey* Key = nullptr;
     bool Pending = false;
     bool LayoutTab = true;
-    int LayoutChanges = 0;
     int InfoUpdates = 0;
     int Redraws = 0;
     int Deselects = 0;
@@ -28,8 +33,9 @@ public:
     int HookResets = 0;
     int Profile = 3;
     std::function<void()> OnDeselect;
-    TFakeServices* FakeServices = nullptr;
 
+    TServices& Services() override { return Dialogs; }
+    TProfileDocument& EditedDocument() override { return *Document; }
     TKBKey* SelectedKey() const override { return Key; }
     bool LayoutTabShown() const override { return LayoutTab; }
     bool KeyChangePending() const override { return Pending; }
@@ -41,8 +47,7 @@ public:
         DeselectKey();
         return true;
     }
-    void SetLayoutChanged() override { ++LayoutChanges; }
-    void UpdateMacroInfo() override { ++InfoUpdates; }
+    void MacroInfoChanged() override { ++InfoUpdates; }
     void RedrawSelectedKey() override { ++Redraws; }
     void DeselectKey() override
     {
@@ -55,7 +60,28 @@ public:
     int ProfileNumber() const override { return Profile; }
     QRect KeyboardArea() const override { return QRect(0, 0, 1200, 300); }
     void MacroEditorShown(bool) override {}
-    TServices& Services() const override { return *FakeServices; }
+};
+
+// Records every message and answers from a script (OK when the script is empty).
+struct TMessages {
+    QVector<TUserDialogRequest> Requests;
+    QQueue<int> Answers;
+
+    void Install()
+    {
+        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+            Requests.append(request);
+            return Answers.isEmpty() ? 1 : Answers.dequeue();
+        });
+    }
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (const TUserDialogRequest& request : Requests)
+            titles << request.Title;
+        return titles;
+    }
+    QString LastText() const { return Requests.isEmpty() ? QString() : Requests.last().Message; }
 };
 
 inline constexpr int CapsCode = 20;
@@ -79,9 +105,10 @@ public:
     TBaseKeyService Service;
     TSession Session;
     TFileService Files{Session};
+    // Where the editor's pending edits and steps go.
+    std::unique_ptr<TProfileDocument> Document;
     TFakeMacroHost Host;
-    // Answers the editor's messages and plays its timing delays window.
-    TFakeServices Services;
+    TMessages Messages;
     std::unique_ptr<QWidget> Window;
     TMacroEditor* Editor = nullptr;
 
@@ -90,29 +117,26 @@ public:
         Service.LoadKeyCatalogue();
         Reset();
     }
+    ~TMacroEditorFixture() { SetUserDialogAnswerer({}); }
 
     void Reset()
     {
         Window.reset();
         Host = TFakeMacroHost();
-        Host.FakeServices = &Services;
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);
+        Document = std::make_unique<TProfileDocument>(Service);
+        Host.Document = Document.get();
         Service.ClearHeldModifiers();
         Service.MacroBackup.reset();
         Files.HideCopyMacroMsg = false;
         Files.HideWindowsComboMsg = false;
         Window = std::make_unique<QWidget>();
         Window->resize(1300, 700);
-        Editor = new TMacroEditor(Service, Files, Host, Window.get());
+        Editor = new TMacroEditor(Service, Files, Host, Host, Window.get());
         Host.OnDeselect = [this] { Editor->SelectionChanged(); };
-        Services.Requests.clear();
-        Services.Answers.clear();
-    }
-
-    QString LastMessage() const
-    {
-        return Services.Requests.isEmpty() ? QString() : Services.Requests.last().Message;
+        Messages = TMessages();
+        Messages.Install();
     }
 
     TKBKey* KeyOf(int code, int layer = 0) const { return Service.KeyInLayer(layer, code); }

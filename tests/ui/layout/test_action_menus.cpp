@@ -2,9 +2,9 @@
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
-#include "../support/fake_services.h"
-#include "support/form_control.h"
-#include "support/main_window_fixture.h"
+#include "../ui/form_control.h"
+#include "../ui/main_window_fixture.h"
+#include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
@@ -29,11 +29,17 @@ using quillmap::testing::Control;
 
 namespace {
 
-class TFakeHost : public TActionMenusHost {
+// Stands in for both the window and the layout editor.
+class TFakeHost : public TActionMenusHost, public TActionTarget {
 public:
+    testing::TDialogServices Dialogs;
+    TProfileDocument* Document = nullptr;
     bool Selected = false;
     QStringList Calls;
 
+    TServices& Services() override { return Dialogs; }
+    TProfileDocument& EditedDocument() override { return *Document; }
+    void MacroInfoChanged() override {}
     bool KeySelected() const override { return Selected; }
     void HandleCapturedKey(int code, const QString& state, bool toMacro, bool bothLayers) override
     {
@@ -46,10 +52,8 @@ public:
     }
     void SetKeyChangePending(bool) override {}
     void SetMacroModified(bool) override {}
-    void SetLayoutChanged() override { Calls << QStringLiteral("changed"); }
     void SelectLayer(int layer) override { Calls << QStringLiteral("layer %1").arg(layer); }
     void RedrawKeyboard() override { Calls << QStringLiteral("redraw"); }
-    void UpdateMacroInfo() override {}
 };
 
 struct TListRow {
@@ -76,6 +80,7 @@ class TestActionMenus : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,17 +106,24 @@ private slots:
 
 private:
     QStringList Captions() const;
-    // Answers the messages of the action menus: Cancel unless a test says otherwise.
-    std::unique_ptr<testing::TFakeServices> FServices;
-    QVector<TUserDialogRequest>& Requests() { return FServices->Requests; }
+    QVector<TUserDialogRequest> FRequests;
     std::unique_ptr<TBaseKeyService> FService;
     TSession FSession;
     std::unique_ptr<TFileService> FFiles;
     std::unique_ptr<QWidget> FWindow;
     QLabel* FLabel = nullptr;
+    std::unique_ptr<TProfileDocument> FDocument;
     TFakeHost FHost;
     TActionMenus* FMenus = nullptr;
 };
+
+void TestActionMenus::initTestCase()
+{
+    SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+        FRequests << request;
+        return int(ModalResultCancel);
+    });
+}
 
 void TestActionMenus::init()
 {
@@ -121,9 +133,10 @@ void TestActionMenus::init()
     FService->CurrentLayer = FService->LayerByIndex(0);
     FFiles = std::make_unique<TFileService>(FSession);
     FFiles->KbdFirmware.Numbers = {1, 0, 3};
+    FDocument = std::make_unique<TProfileDocument>(*FService);
     FHost = TFakeHost();
-    FServices = std::make_unique<testing::TFakeServices>();
-    FServices->Answer = [](const TUserDialogRequest&) { return int(ModalResultCancel); };
+    FHost.Document = FDocument.get();
+    FRequests.clear();
     FSession.DemoMode = false;
     FWindow = std::make_unique<QWidget>();
     FWindow->resize(1500, 900);
@@ -132,7 +145,7 @@ void TestActionMenus::init()
     FLabel = new QLabel(QStringLiteral("Multimedia"), panel);
     FLabel->setAccessibleName(FLabel->text());
     FLabel->setGeometry(0, 90, 260, 44);
-    FMenus = new TActionMenus(FHost, *FService, *FFiles, FWindow.get());
+    FMenus = new TActionMenus(FHost, FHost, *FService, *FFiles, FWindow.get());
 }
 
 void TestActionMenus::cleanup()
@@ -211,7 +224,7 @@ void TestActionMenus::listItems()
     for (int row = 0; row < FMenus->pnlMenu->Count(); ++row)
         shownCodes << FMenus->pnlMenu->ItemCode(row);
     QCOMPARE(shownCodes, codes);
-    QVERIFY(Requests().isEmpty());
+    QVERIFY(FRequests.isEmpty());
 }
 
 void TestActionMenus::keyCodesAreInTheCatalogue()
@@ -443,11 +456,11 @@ void TestActionMenus::multimodifiers()
     QCOMPARE(Captions(), expected);
     QCOMPARE(FMenus->OpenList(), listed ? TActionListId::Multimodifiers : TActionListId::None);
     if (listed) {
-        QVERIFY(Requests().isEmpty());
+        QVERIFY(FRequests.isEmpty());
         return;
     }
-    QCOMPARE(Requests().size(), 1);
-    const TUserDialogRequest& notice = Requests().first();
+    QCOMPARE(FRequests.size(), 1);
+    const TUserDialogRequest& notice = FRequests.first();
     QCOMPARE(notice.Title, QStringLiteral("Multimodifiers"));
     QCOMPARE(notice.Message,
              QStringLiteral("To utilize Multimodifiers, please download and install the latest firmware."));
@@ -460,25 +473,29 @@ void TestActionMenus::presetItemsRunTheirPresets()
 {
     // No key needed; the list goes before the question comes up.
     bool listOpenAtQuestion = true;
-    FServices->Answer = [&](const TUserDialogRequest&) {
+    SetUserDialogAnswerer([&](const TUserDialogRequest& request) {
+        FRequests << request;
         listOpenAtQuestion = FMenus->pnlMenu->isVisibleTo(FWindow.get());
         return int(ModalResultYes);
-    };
+    });
     FMenus->PopupLabelClick(QStringLiteral("lblFullKeypad"), FLabel);
     FMenus->lbMenuClick(1);
-    QCOMPARE(Requests().size(), 1);
-    QCOMPARE(Requests().first().Title, QStringLiteral("Insert Numeric Keypad"));
+    QCOMPARE(FRequests.size(), 1);
+    QCOMPARE(FRequests.first().Title, QStringLiteral("Insert Numeric Keypad"));
     QVERIFY(!listOpenAtQuestion);
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "layer 1"}));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "layer 1"}));
+    QCOMPARE(FDocument->UndoName(), QStringLiteral("Numeric keypad on the Fn layer"));
     QVERIFY(FService->KeyAtPosition(FService->LayerByIndex(1), 88)->IsRemapped);
     FHost.Calls.clear();
     FMenus->PopupLabelClick(QStringLiteral("lblPreHotkeys"), FLabel);
     FMenus->lbMenuClick(0);
-    QCOMPARE(Requests().last().Title, QStringLiteral("Preconfigured Hotkeys"));
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "changed", "redraw"}));
+    QCOMPARE(FRequests.last().Title, QStringLiteral("Preconfigured Hotkeys"));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "redraw"}));
+    QCOMPARE(FDocument->UndoName(), QStringLiteral("Marlowind2 Hotkeys inserted"));
     FMenus->PopupLabelClick(QStringLiteral("lblAltLayouts"), FLabel);
     FMenus->lbMenuClick(2);
-    QCOMPARE(Requests().last().Title, QStringLiteral("Alternate Layout"));
+    QCOMPARE(FRequests.last().Title, QStringLiteral("Alternate Layout"));
+    initTestCase();
 }
 
 void TestActionMenus::itemsAreAccessibleByText()
@@ -502,10 +519,10 @@ void TestActionMenus::inTheMainWindow()
     FWindow.reset();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main(fixture.Session, fixture.Services);
-    QVERIFY(!main.StartupFailed);
+    TFormMain main(fixture.Session);
+    QVERIFY(!main.StartupFailed());
     main.show();
-    TLayoutEditor* editor = main.LayoutEditor;
+    TLayoutEditor* editor = main.LayoutEditor();
     auto click = [&](const char* label) {
         TMenuAction* action = editor->ActionPanel()->ActionNamed(QString::fromLatin1(label));
         QVERIFY(action);
@@ -516,13 +533,13 @@ void TestActionMenus::inTheMainWindow()
     editor->SelectKey(editor->FindKeyBox(30));
     QVERIFY(editor->KeySelected());
     click("lblFunctionAccess");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::FnAccess);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::FnAccess);
     QLabel* label = editor->ActionPanel()->ActionNamed(QStringLiteral("lblFunctionAccess"))->Label;
-    QCOMPARE(main.ActionMenus->pnlMenu->geometry().top(),
+    QCOMPARE(main.ActionMenus()->pnlMenu->geometry().top(),
              label->mapTo(&main, QPoint(0, label->height())).y());
-    QCOMPARE(main.ActionMenus->pnlMenu->height(), 2 * 19 + 10);
-    main.ActionMenus->lbMenuClick(1);
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::None);
+    QCOMPARE(main.ActionMenus()->pnlMenu->height(), 2 * 19 + 10);
+    main.ActionMenus()->lbMenuClick(1);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::None);
     for (int layer : {0, 1}) {
         const TKBKey* key = main.KeyService()->KeyAtPosition(main.KeyService()->LayerByIndex(layer), 30);
         QVERIFY(key->IsRemapped);
@@ -533,23 +550,23 @@ void TestActionMenus::inTheMainWindow()
     // Disable Key closes an open list and assigns at once.
     editor->SelectKey(editor->FindKeyBox(53));
     click("lblMedia");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::Multimedia);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::Multimedia);
     click("lblDisableKey");
-    QCOMPARE(main.ActionMenus->OpenList(), TActionListId::None);
+    QCOMPARE(main.ActionMenus()->OpenList(), TActionListId::None);
     QCOMPARE(int(main.KeyService()->KeyAtPosition(main.KeyService()->LayerByIndex(0), 53)->RemapKey->Code),
              DisableKeyCode);
     editor->btnDoneClick();
 
     // Dvorak to the top layer while the Fn layer shows: the top layer comes into view.
     main.SelectLayer(1);
-    fixture.Services.OnRequest = [](const TUserDialogRequest& request) {
+    fixture.Dialogs.OnRequest = [](const TUserDialogRequest& request) {
         for (const TCustomButton& button : request.ExtraButtons)
             if (button.Caption == u"Top Layer")
                 button.OnClick();
     };
     click("lblAltLayouts");
-    main.ActionMenus->lbMenuClick(0);
-    fixture.Services.OnRequest = {};
+    main.ActionMenus()->lbMenuClick(0);
+    fixture.Dialogs.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
     QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());
     QVERIFY(main.Document()->LayoutChanged());

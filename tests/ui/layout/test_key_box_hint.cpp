@@ -24,7 +24,7 @@ class TestKeyBoxHint : public QObject {
     TLabelBox* BoxOf(int layer, int code)
     {
         const TKBKey* key = Service().KeyInLayer(layer, code);
-        return key ? FForm->LayoutEditor->FindKeyBox(key->Position) : nullptr;
+        return key ? FForm->LayoutEditor()->FindKeyBox(key->Position) : nullptr;
     }
 
 private slots:
@@ -33,7 +33,7 @@ private slots:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
-        QCOMPARE(FForm->StartupFailed, false);
+        QCOMPARE(FForm->StartupFailed(), false);
     }
     void cleanup()
     {
@@ -70,7 +70,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, hint);
         QFETCH(int, mark);
-        FForm->LoadLayoutFile(FForm->LayoutFilePath, &layout);
+        FForm->LoadLayoutFile(FForm->LayoutFilePath(), &layout);
         FForm->RedrawKeyboard();
         TLabelBox* box = BoxOf(0, code);
         QVERIFY(box);
@@ -84,7 +84,7 @@ private slots:
     void hintFollowsTheLayer()
     {
         const QStringList layout{"fn [tab]>[esc]"};
-        FForm->LoadLayoutFile(FForm->LayoutFilePath, &layout);
+        FForm->LoadLayoutFile(FForm->LayoutFilePath(), &layout);
         FForm->RedrawKeyboard();
         TLabelBox* box = BoxOf(0, 9);
         QCOMPARE(box->toolTip(), QStringLiteral("Tab"));
@@ -95,7 +95,7 @@ private slots:
     void markGoesWithTheMacros()
     {
         const QStringList layout{"{F1}>{a}"};
-        FForm->LoadLayoutFile(FForm->LayoutFilePath, &layout);
+        FForm->LoadLayoutFile(FForm->LayoutFilePath(), &layout);
         FForm->RedrawKeyboard();
         QCOMPARE(BoxOf(0, 112)->MacroMark(), 1);
         Service().KeyInLayer(0, 112)->ClearMacros();

@@ -43,7 +43,7 @@ class TestLayoutEditor : public QObject {
 
     TMainWindowFixture& Fixture() { return *FFixture; }
     TFormMain& Form() { return *FForm; }
-    TLayoutEditor& Editor() { return *FForm->LayoutEditor; }
+    TLayoutEditor& Editor() { return *FForm->LayoutEditor(); }
     TBaseKeyService& Service() { return *FForm->KeyService(); }
 
     TKBKey* KeyOf(int layer, int defaultCode) { return Service().KeyInLayer(layer, defaultCode); }
@@ -56,8 +56,8 @@ class TestLayoutEditor : public QObject {
     void Keys(const QString& script) { PlayKeys(Form().windowHandle(), script); }
     void LoadLayout(const QStringList& lines)
     {
-        Form().LoadLayoutFile(Form().LayoutFilePath, &lines);
-        Form().SetChanged(false, false);
+        Form().LoadLayoutFile(Form().LayoutFilePath(), &lines);
+        Form().Document()->MarkSaved();
     }
     QColor LabelColour(const QString& name)
     {
@@ -70,7 +70,7 @@ private slots:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
-        QCOMPARE(FForm->StartupFailed, false);
+        QCOMPARE(FForm->StartupFailed(), false);
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(Form().Document()->LayoutChanged(), true);
         QCOMPARE(RemapOf(KeyOf(0, CodeTab)), QStringLiteral("b"));
         // The sample's remaps of Caps Lock, Left Win and the Fn layer's F7, and now Tab.
-        QCOMPARE(Form().RemapTotal, 4);
+        QCOMPARE(Form().RemapTotal(), 4);
         QCOMPARE(BoxOf(CodeTab)->text(), QStringLiteral("B"));
     }
 
@@ -316,12 +316,12 @@ private slots:
         QCOMPARE(Form().FileService()->HideResetKeyMsg, hiddenAfter);
         QCOMPARE(ReadAll(Fixture().Root + "/settings/app_settings.txt").contains("reset_key_msg=on"),
                  hiddenAfter && !hidden);
-        QCOMPARE(Form().MacroTotal, cleared ? 0 : 1);
+        QCOMPARE(Form().MacroTotal(), cleared ? 0 : 1);
     }
 
     void resetKeyWithoutSelection()
     {
-        Form().LayoutEditor->btnResetKeyClick();
+        Form().LayoutEditor()->btnResetKeyClick();
         QCOMPARE(Fixture().Services.Titles(), QStringList{"Reset key"});
         QCOMPARE(Fixture().Services.Requests.first().Message,
                  QStringLiteral("You must select a key to reset"));

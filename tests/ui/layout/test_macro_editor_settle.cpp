@@ -292,7 +292,7 @@ void TestMacroEditorSettle::everyChangeMarksTheLayout()
     F.Load({QStringLiteral("{caps}>{q}{w}")});
     F.Open(F.Caps());
     F.Editor->btnCopy->click();
-    F.Host.LayoutChanges = 0;
+    F.Document->MarkSaved();
     QVERIFY(!F.Editor->MacroModified());
     if (change == u"record")
         F.Record(QStringLiteral("a"));
@@ -314,7 +314,7 @@ void TestMacroEditorSettle::everyChangeMarksTheLayout()
         F.Editor->chkRepeatMultiplay->click();
     QVERIFY(F.Editor->MacroModified());
     // Closing or switching profiles then asks, even if nobody settles the macro first.
-    QVERIFY(F.Host.LayoutChanges > 0);
+    QVERIFY(F.Document->LayoutChanged());
 }
 
 QTEST_MAIN(TestMacroEditorSettle)

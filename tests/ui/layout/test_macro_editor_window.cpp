@@ -70,8 +70,8 @@ class TestMacroEditorWindow : public QObject {
     std::unique_ptr<TFormMain> FForm;
 
     TFormMain& Form() { return *FForm; }
-    TMacroEditor& Macro() { return *FForm->MacroEditor; }
-    TLayoutEditor& Layout() { return *FForm->LayoutEditor; }
+    TMacroEditor& Macro() { return *FForm->MacroEditor(); }
+    TLayoutEditor& Layout() { return *FForm->LayoutEditor(); }
     TBaseKeyService& Service() { return *FForm->KeyService(); }
     TKBKey* KeyOf(int code) { return Service().KeyInLayer(0, code); }
     TLabelBox* BoxOf(int code) { return Layout().FindKeyBox(KeyOf(code)->Position); }
@@ -86,8 +86,8 @@ private slots:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
-        QCOMPARE(FForm->StartupFailed, false);
-        FForm->IntroOffered = true; // no intro window over the tests
+        QCOMPARE(FForm->StartupFailed(), false);
+        FForm->FormActivate(); // its one offer of the intro, answered by the fixture, before it shows
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!Macro().PanelOpen());
         QVERIFY(!row->Highlighted());
         ChooseEntry("lblMacro");
-        Form().SwitchTab(1);
+        Form().SwitchTab(TMainTab::Lighting);
         QVERIFY(!Macro().PanelOpen());
         QVERIFY(!Macro().isVisible());
     }
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(BoxOf(CodeCaps)->text(), caps->TapKey->LongName + u'\n' + caps->HoldKey->LongName);
         Control<TPictureButton>(Form(), "btnDone")->click();
         QVERIFY(Service().BuildLayoutLines().contains(QStringLiteral("[caps]>[esc][t&h180][lctrl]")));
-        QCOMPARE(Form().TapHoldTotal, 1);
+        QCOMPARE(Form().TapHoldTotal(), 1);
     }
 };
 

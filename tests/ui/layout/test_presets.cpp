@@ -2,9 +2,10 @@
 // Presets: every table applied whole (targets looked up by key name), the layer question with its
 // four answers, the keypad on the Fn layer, the hotkey sets with their macros, settling an open
 // macro edit first, and closing the preset's own question after a nested dialog.
-#include "../support/fake_services.h"
+#include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
+#include "formats/u_profile_document.h"
 #include "model/u_key_layer.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_action_tables.h"
@@ -16,14 +17,18 @@ using namespace quillmap;
 
 namespace {
 
-// Records what the presets ask of the window.
-class TFakeHost : public TActionMenusHost {
+// Records what the presets ask of the window and of the layout editor.
+class TFakeHost : public TActionMenusHost, public TActionTarget {
 public:
+    testing::TDialogServices Dialogs;
+    TProfileDocument* Document = nullptr;
     bool Selected = false;
     bool FinishResult = true;
     std::function<bool()> OnFinish;
     QStringList Calls;
 
+    TServices& Services() override { return Dialogs; }
+    TProfileDocument& EditedDocument() override { return *Document; }
     bool KeySelected() const override { return Selected; }
     void HandleCapturedKey(int code, const QString& state, bool toMacro, bool bothLayers) override
     {
@@ -36,10 +41,9 @@ public:
     }
     void SetKeyChangePending(bool pending) override { Calls << QStringLiteral("pending %1").arg(pending); }
     void SetMacroModified(bool modified) override { Calls << QStringLiteral("modified %1").arg(modified); }
-    void SetLayoutChanged() override { Calls << QStringLiteral("changed"); }
     void SelectLayer(int layer) override { Calls << QStringLiteral("layer %1").arg(layer); }
     void RedrawKeyboard() override { Calls << QStringLiteral("redraw"); }
-    void UpdateMacroInfo() override { Calls << QStringLiteral("info"); }
+    void MacroInfoChanged() override { Calls << QStringLiteral("info"); }
 };
 
 // The code a position of the layer sends now.
@@ -73,7 +77,7 @@ class TestPresets : public QObject {
 
 private slots:
     void init();
-    void cleanup() { FServices.reset(); }
+    void cleanup() { SetUserDialogAnswerer({}); }
 
     void everyPresetAppliesAllEntries_data();
     void everyPresetAppliesAllEntries();
@@ -94,10 +98,10 @@ private slots:
 
 private:
     void Answer(std::function<int(const TUserDialogRequest&)> answer);
-    // Answers the messages of the action menus.
-    std::unique_ptr<testing::TFakeServices> FServices;
-    QVector<TUserDialogRequest>& Requests() { return FServices->Requests; }
+    QVector<TUserDialogRequest> FRequests;
     std::unique_ptr<TBaseKeyService> FService;
+    // Where the presets' changes become steps.
+    std::unique_ptr<TProfileDocument> FDocument;
     TFakeHost FHost;
 };
 
@@ -107,14 +111,19 @@ void TestPresets::init()
     FService->LoadKeyCatalogue();
     FService->LoadDefaultLayers(0);
     FService->CurrentLayer = FService->LayerByIndex(0);
+    FDocument = std::make_unique<TProfileDocument>(*FService);
     FHost = TFakeHost();
-    FServices = std::make_unique<testing::TFakeServices>();
+    FHost.Document = FDocument.get();
+    FRequests.clear();
     Answer([](const TUserDialogRequest&) { return int(ModalResultCancel); });
 }
 
 void TestPresets::Answer(std::function<int(const TUserDialogRequest&)> answer)
 {
-    FServices->Answer = std::move(answer);
+    SetUserDialogAnswerer([this, answer](const TUserDialogRequest& request) {
+        FRequests << request;
+        return answer(request);
+    });
 }
 
 void TestPresets::everyPresetAppliesAllEntries_data()
@@ -187,9 +196,9 @@ void TestPresets::alternateLayout_data()
     QTest::addColumn<bool>("fnChanged");
     QTest::addColumn<QStringList>("calls");
 
-    const QStringList both{"finish", "pending 1", "changed", "pending 1", "changed", "redraw", "info"};
-    const QStringList top{"finish", "pending 1", "changed", "layer 0", "info"};
-    const QStringList fn{"finish", "pending 1", "changed", "layer 1", "info"};
+    const QStringList both{"finish", "pending 1", "pending 1", "redraw", "info"};
+    const QStringList top{"finish", "pending 1", "layer 0", "info"};
+    const QStringList fn{"finish", "pending 1", "layer 1", "info"};
     for (int preset : {DvorakPreset, ColemakPreset, WorkmanPreset}) {
         const QByteArray name = preset == DvorakPreset    ? "Dvorak"
                                 : preset == ColemakPreset ? "Colemak"
@@ -212,10 +221,10 @@ void TestPresets::alternateLayout()
     QFETCH(QStringList, calls);
     FService->CurrentLayer = FService->LayerByIndex(shownLayer);
     Answer([&](const TUserDialogRequest& request) { return ClickExtraButton(request, button); });
-    AlternateLayoutClick(FHost, *FService, preset);
+    AlternateLayoutClick(FHost, FHost, *FService, preset);
 
-    QCOMPARE(Requests().size(), 1);
-    const TUserDialogRequest& question = Requests().first();
+    QCOMPARE(FRequests.size(), 1);
+    const TUserDialogRequest& question = FRequests.first();
     QCOMPARE(question.Title, QStringLiteral("Alternate Layout"));
     QCOMPARE(question.Message,
              QStringLiteral("To which Layer would you like to apply this alternate layout?\n\n"
@@ -226,6 +235,11 @@ void TestPresets::alternateLayout()
     for (const TCustomButton& extra : question.ExtraButtons)
         QCOMPARE(extra.Width, 110);
     QCOMPARE(FHost.Calls, calls);
+    const QString where = button == u"Both Layers" ? QStringLiteral("both layers")
+                          : button == u"Top Layer" ? QStringLiteral("the Top layer")
+                                                   : QStringLiteral("the Fn layer");
+    QCOMPARE(FDocument->UndoName(),
+             button == u"Cancel" ? QString() : QStringLiteral("Alternate layout on ") + where);
     // Position 41 (T) receives "y", "g" or "b" in every one of the three layouts.
     const int defaultT = 'T';
     QCOMPARE(SentCode(*FService, 0, 41) != defaultT, topChanged);
@@ -237,12 +251,12 @@ void TestPresets::alternateLayoutTwiceIsTheSame()
     Answer([](const TUserDialogRequest& request) {
         return ClickExtraButton(request, QStringLiteral("Both Layers"));
     });
-    AlternateLayoutClick(FHost, *FService, ColemakPreset);
+    AlternateLayoutClick(FHost, FHost, *FService, ColemakPreset);
     const QStringList once = FService->BuildLayoutLines();
     QCOMPARE(once.size(), 2 * 17);
     QVERIFY(once.contains(QStringLiteral("[e]>[f]")));
     QVERIFY(once.contains(QStringLiteral("fn [colon]>[o]")));
-    AlternateLayoutClick(FHost, *FService, ColemakPreset);
+    AlternateLayoutClick(FHost, FHost, *FService, ColemakPreset);
     QCOMPARE(FService->BuildLayoutLines(), once);
 }
 
@@ -259,9 +273,10 @@ void TestPresets::alternateLayoutWaitsForTheMacroEdit()
         ClickExtraButton(request, QStringLiteral("Top Layer"));
         return int(ModalResultNone);
     });
-    AlternateLayoutClick(FHost, *FService, DvorakPreset);
+    AlternateLayoutClick(FHost, FHost, *FService, DvorakPreset);
     QCOMPARE(attempts, 2);
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "finish", "pending 1", "changed", "layer 0", "info"}));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "finish", "pending 1", "layer 0", "info"}));
+    QCOMPARE(FDocument->UndoName(), QStringLiteral("Alternate layout on the Top layer"));
     QCOMPARE(SentCode(*FService, 0, 37), int(CatalogueKeyByName(*FService, "'")->Code));
 }
 
@@ -282,7 +297,7 @@ void TestPresets::ownQuestionClosedAfterNestedDialog()
         ClickExtraButton(request, QStringLiteral("Fn Layer"));
         return question.result();
     });
-    AlternateLayoutClick(FHost, *FService, WorkmanPreset);
+    AlternateLayoutClick(FHost, FHost, *FService, WorkmanPreset);
     QVERIFY(!question.isVisible());
     QCOMPARE(question.result(), int(ModalResultOk));
     QVERIFY(nested.isVisible());
@@ -308,17 +323,19 @@ void TestPresets::keypad()
     QFETCH(int, answer);
     QFETCH(int, position);
     Answer([&](const TUserDialogRequest&) { return answer; });
-    KeypadPresetClick(FHost, *FService, preset);
-    QCOMPARE(Requests().size(), 1);
-    QCOMPARE(Requests().first().Title, QStringLiteral("Insert Numeric Keypad"));
-    QCOMPARE(Requests().first().Message,
+    KeypadPresetClick(FHost, FHost, *FService, preset);
+    QCOMPARE(FRequests.size(), 1);
+    QCOMPARE(FRequests.first().Title, QStringLiteral("Insert Numeric Keypad"));
+    QCOMPARE(FRequests.first().Message,
              QStringLiteral("Inserting this numeric keypad may overwrite existing remaps "
                             "in the Fn Layer of this Layout, proceed?"));
-    QCOMPARE(Requests().first().ButtonFlags, DialogButtonYes | DialogButtonNo);
+    QCOMPARE(FRequests.first().ButtonFlags, DialogButtonYes | DialogButtonNo);
     const bool yes = answer == ModalResultYes;
     const QStringList calls =
-        yes ? QStringList{"finish", "pending 1", "changed", "layer 1", "info"} : QStringList{"finish"};
+        yes ? QStringList{"finish", "pending 1", "layer 1", "info"} : QStringList{"finish"};
     QCOMPARE(FHost.Calls, calls);
+    QCOMPARE(FDocument->UndoName(), yes ? QStringLiteral("Numeric keypad on the Fn layer") : QString());
+    QCOMPARE(FDocument->LayoutChanged(), yes);
     // The space key of that side becomes keypad Enter on the Fn layer only.
     QCOMPARE(SentCode(*FService, 1, position),
              yes ? 10000
@@ -351,16 +368,17 @@ void TestPresets::hotkeys()
     }
     hotkey1->HasMacros = true;
     Answer([](const TUserDialogRequest&) { return int(ModalResultYes); });
-    HotkeyPresetClick(FHost, *FService, preset);
+    HotkeyPresetClick(FHost, FHost, *FService, preset);
 
-    QCOMPARE(Requests().size(), 1);
-    QCOMPARE(Requests().first().Title, QStringLiteral("Preconfigured Hotkeys"));
+    QCOMPARE(FRequests.size(), 1);
+    QCOMPARE(FRequests.first().Title, QStringLiteral("Preconfigured Hotkeys"));
     const QString name =
         preset == Hotkeys2Preset ? QStringLiteral("Marlowind2") : QStringLiteral("Marlowind Pro");
-    QCOMPARE(Requests().first().Message, QStringLiteral("Insert ") + name +
-                                             QStringLiteral(" Hotkeys?\n\nNote: Implementing this layout may "
-                                                            "overwrite existing macros/remaps."));
-    QCOMPARE(FHost.Calls, (QStringList{"finish", "pending 1", "modified 1", "changed", "redraw", "info"}));
+    QCOMPARE(FRequests.first().Message, QStringLiteral("Insert ") + name +
+                                            QStringLiteral(" Hotkeys?\n\nNote: Implementing this layout may "
+                                                           "overwrite existing macros/remaps."));
+    QCOMPARE(FHost.Calls, (QStringList{"finish", "pending 1", "modified 1", "redraw", "info"}));
+    QCOMPARE(FDocument->UndoName(), name + QStringLiteral(" Hotkeys inserted"));
     const QVector<TPresetHotkey>& table = HotkeyTable(preset);
     QCOMPARE(table.size(), 8);
     for (const TPresetHotkey& entry : table) {
@@ -403,10 +421,10 @@ void TestPresets::settleRefusedAsksNothing()
     QFETCH(int, preset);
     FHost.FinishResult = false;
     if (IsKeypadPreset(preset))
-        KeypadPresetClick(FHost, *FService, preset);
+        KeypadPresetClick(FHost, FHost, *FService, preset);
     else
-        HotkeyPresetClick(FHost, *FService, preset);
-    QVERIFY(Requests().isEmpty());
+        HotkeyPresetClick(FHost, FHost, *FService, preset);
+    QVERIFY(FRequests.isEmpty());
     QCOMPARE(FHost.Calls, QStringList{"finish"});
     QVERIFY(FService->BuildLayoutLines().isEmpty());
 }
@@ -425,8 +443,8 @@ void TestPresets::presetOverMacrosAndTapHold()
     Answer([](const TUserDialogRequest& request) {
         return ClickExtraButton(request, QStringLiteral("Top Layer"));
     });
-    AlternateLayoutClick(FHost, *FService, DvorakPreset);
-    QCOMPARE(Requests().size(), 1);
+    AlternateLayoutClick(FHost, FHost, *FService, DvorakPreset);
+    QCOMPARE(FRequests.size(), 1);
     QVERIFY(q->HasMacros);
     QCOMPARE(q->Macro1.Count(), 1);
     QVERIFY(!w->HasTapHold);

@@ -43,19 +43,19 @@ public:
         if (!appSettings.isNull())
             WriteAll(Files->Root + QStringLiteral("/settings/app_settings.txt"), appSettings);
         Form = std::make_unique<TFormMain>(Files->Session, Files->Services);
-        Form->SwitchTab(1);
+        Form->SwitchTab(TMainTab::Lighting);
         Files->Services.Requests.clear();
     }
     ~TLightingFixture()
     {
         // The layout editor's filter on the layout picture reads the window while it is destroyed.
-        if (Form && Form->LayoutEditor)
-            Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor);
+        if (Form && Form->LayoutEditor())
+            Control(*Form, "imgKeyboardLayout")->removeEventFilter(Form->LayoutEditor());
         Form.reset();
         Files.reset();
     }
 
-    TEffectEditor& Editor() { return *Form->LightingEditor; }
+    TEffectEditor& Editor() { return *Form->LightingEditor(); }
     TPreviewPlayer& Player() { return *Editor().Player(); }
     TBaseKeyService& Service() { return *Form->KeyService(); }
     TColourPanel& EffectPanel() { return *Editor().EffectPanel(); }

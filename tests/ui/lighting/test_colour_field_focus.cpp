@@ -78,7 +78,7 @@ private slots:
         F->Choose(E::Reactive);
         F->Editor().SetEffectColor(0x000000);
         F->Editor().SetBaseColor(0x000000);
-        F->Form->SetChanged(false, false); // through the document, which owns the flags
+        F->Form->Document()->MarkSaved(); // through the document, which owns the flags
     }
     void cleanup() { F.reset(); }
 
@@ -124,7 +124,7 @@ private slots:
         if (leave == u"focus") {
             (base ? F->BasePanel() : F->EffectPanel()).ringPicker->setFocus(Qt::MouseFocusReason);
         } else if (leave == u"tab") {
-            F->Form->TopMenuClick(0);
+            F->Form->TopMenuClick(TMainTab::Layout);
             QVERIFY(!edit->hasFocus());
         } else {
             // The close question is asked with the typed colour already counted; No keeps the window.
@@ -167,7 +167,7 @@ private slots:
         if (close)
             F->Form->close();
         else
-            F->Form->TopMenuClick(0);
+            F->Form->TopMenuClick(TMainTab::Layout);
         QCOMPARE(edit->text(), QStringLiteral("#000000"));
         QCOMPARE(Stored(base), 0);
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
@@ -192,8 +192,9 @@ private slots:
         Field(false, QStringLiteral("eRed"))->setFocus(Qt::MouseFocusReason);
         QVERIFY(Field(false, QStringLiteral("eRed"))->hasFocus());
         QCOMPARE(F->Service().ReactiveColour(), 0x80FF00);
-        F->Form->SetChanged(F->Form->Document()->LayoutChanged(), false); // the document owns the flags
-        F->Form->TopMenuClick(0);
+        QCOMPARE(F->Form->Document()->LayoutChanged(), false);
+        F->Form->Document()->MarkSaved(); // the document owns the flags
+        F->Form->TopMenuClick(TMainTab::Layout);
         const QStringList looks = LayoutLooks();
         OpenAndCloseAnotherWindow();
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
@@ -297,7 +298,7 @@ private slots:
 
     void layoutTabKeepsItsKeysWhenTheLightingIsRefreshed()
     {
-        F->Form->TopMenuClick(0);
+        F->Form->TopMenuClick(TMainTab::Layout);
         const QStringList looks = LayoutLooks();
         // Whatever the lighting editor is asked to do now, the boxes stay the Layout tab's.
         F->Editor().RequestPreviewRefresh();

@@ -160,7 +160,7 @@ private slots:
         F->Editor().SetBaseColor(0x000000);
         TColourPanel& panel = F->BasePanel();
         panel.eGreen->setText(start);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         QTest::keyPress(panel.eGreen, Qt::Key(key));
         QCOMPARE(panel.eGreen->text(), result);
         // Applied only when the key comes up.
@@ -174,7 +174,7 @@ private slots:
     {
         F->Choose(E::Marlowind);
         const TLayerLighting before = F->Service().Lighting[0];
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->EffectPanel().colorPreMixedClick(6);
         QCOMPARE(F->EffectPanel().ringPicker->SelectedColor(), 0x0080FF);
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
@@ -285,8 +285,8 @@ private slots:
         QCOMPARE(F->Form->FileService()->CustomColour(1), 0x123456);
         QVERIFY(!QFile::exists(F->AppSettingsPath()));
         // Reopening the tab keeps the colour held in memory.
-        F->Form->SwitchTab(0);
-        F->Form->SwitchTab(1);
+        F->Form->SwitchTab(TMainTab::Layout);
+        F->Form->SwitchTab(TMainTab::Lighting);
         QCOMPARE(F->Editor().CustomColour(1), 0x123456);
     }
 
@@ -324,10 +324,10 @@ private slots:
         QFETCH(bool, effectStored);
         QFETCH(bool, baseStored);
         F->Choose(effect);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().SetEffectColor(0x010203);
         QCOMPARE(F->Form->Document()->LightingChanged(), effectStored);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().SetBaseColor(0x040506);
         QCOMPARE(F->Form->Document()->LightingChanged(), baseStored);
         const TLayerLighting& l = F->Service().Lighting[0];

@@ -107,10 +107,10 @@ private slots:
 
     void clickingAnEffectMarksTheLightingChanged()
     {
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Choose(E::Reactive);
         QCOMPARE(F->Form->Document()->LightingChanged(), true);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         // The same effect again runs SelectEffect again and marks again.
         F->Editor().ImageMenuClick(E::Reactive);
         QCOMPARE(F->Form->Document()->LightingChanged(), true);
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(!F->Editor().pnlBaseColor->isHidden(), shown);
         QCOMPARE(!Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->isHidden(), shown);
         QVERIFY(!F->Editor().pnlEffectColor->isHidden());
-        F->Form->SwitchTab(0);
+        F->Form->SwitchTab(TMainTab::Layout);
         QVERIFY(!Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->isHidden());
     }
 
@@ -196,7 +196,7 @@ private slots:
     void speedCommittedOnlyOnRelease()
     {
         F->Choose(E::Spectrum);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         TSpeedKnob& knob = *F->Editor().knobSpeed;
         QCOMPARE(knob.accessibleName(), QStringLiteral("Speed"));
         knob.SetPosition(7.4);
@@ -223,7 +223,7 @@ private slots:
     void speedReleaseDuringLoadingIsIgnored()
     {
         F->Choose(E::Breathe);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().knobSpeed->SetPosition(2);
         F->Editor().SetLightingLoading(true);
         F->Editor().knobSpeedMouseUp();
@@ -250,7 +250,7 @@ private slots:
         F->Choose(effect);
         F->Key(40)->KeyColour = effect == E::Monochrome ? NoColour : 0x00FF00;
         F->Editor().SetEffectColor(colour);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         // The centre of the box of position 40, in the painting surface's coordinates.
         const QPoint at = F->Box(40)->geometry().center() - Control(*F->Form, "imgKeyboardLighting")->pos();
         QTest::mousePress(Control(*F->Form, "imgKeyboardLighting"), Qt::LeftButton, {}, at);
@@ -283,7 +283,7 @@ private slots:
     void clickBesideEveryBoxPaintsNothing()
     {
         F->Choose(E::Marlowind);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().imgKeyboardLightingMouseDown(QPoint(1, 1));
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
         for (int p = 0; p < 95; ++p)
@@ -313,7 +313,7 @@ private slots:
         QFETCH(int, last);
         F->Choose(E::Breathe);
         F->Editor().SetEffectColor(0x00FFFF);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().ZoneButtons[zone]->click();
         QList<int> painted;
         for (int p = 0; p < 95; ++p) {
@@ -346,7 +346,7 @@ private slots:
     void zonesOutsidePerKeyEffectsDoNothing()
     {
         F->Choose(E::Monochrome);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Editor().ApplyZone(0);
         QCOMPARE(F->Key(0)->KeyColour, NoColour);
         QCOMPARE(F->Form->Document()->LightingChanged(), false);
@@ -381,7 +381,7 @@ private slots:
         Control<TToggleSwitch>(*F->Form, "swLayerSwitch")->click();
         QCOMPARE(F->Service().CurrentLayer->LayerIndex, 1);
         F->Choose(effect);
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         F->Files->Services.Answers.enqueue(answer);
         Control<TPictureButton>(*F->Form, "btnResetAll")->click();
         if (message.isEmpty()) {

@@ -152,7 +152,7 @@ private slots:
         F->Choose(E::Breathe);
         TPreviewPlayer& player = F->Player();
         QVERIFY(player.BreatheTimer->isActive());
-        F->Form->SwitchTab(0);
+        F->Form->SwitchTab(TMainTab::Layout);
         for (QTimer* timer :
              {player.BreatheTimer, player.NewGifTimer, player.LoadGifTimer, player.MonochromeTimer})
             QCOMPARE(timer->isActive(), false);
@@ -186,7 +186,7 @@ private slots:
                    player.LoadGifTimer->isActive() || F->Editor().Viewer()->IsPlaying();
         };
         QVERIFY(running());
-        F->Form->SetChanged(false, true);
+        F->Form->Document()->BeginPendingEdit(TMainTab::Lighting);
         bool runningWhileAsked = true;
         F->Files->Services.OnRequest = [&](const TUserDialogRequest&) { runningWhileAsked = running(); };
         F->Files->Services.Answers.enqueue(answer);
@@ -202,7 +202,7 @@ private slots:
         F->Choose(E::Rain);
         TPreviewPlayer& player = F->Player();
         QVERIFY(player.NewGifTimer->isActive());
-        F->Form->SetChanged(false, false);
+        F->Form->Document()->MarkSaved();
         QVERIFY(F->Form->close());
         QCOMPARE(player.NewGifTimer->isActive(), false);
         player.NewGifTimerTimer();

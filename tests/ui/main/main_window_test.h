@@ -23,7 +23,7 @@ protected:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
-        QVERIFY(!FForm->StartupFailed);
+        QVERIFY(!FForm->StartupFailed());
         FFixture->Services.Requests.clear();
     }
     // For cleanup(): the window goes before the fixture whose answerers it may still call.

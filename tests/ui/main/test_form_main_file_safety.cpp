@@ -60,7 +60,7 @@ private slots:
         Fixture().Services.Requests.clear();
 
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         Fixture().Services.Answers.enqueue(answer);
         Form().btnSaveClick();
 
@@ -110,7 +110,7 @@ private slots:
         WriteAll(layout, original);
         QVERIFY(Form().LoadLayoutFile(layout));
         Fixture().Services.Requests.clear();
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         Form().btnSaveClick();
         QCOMPARE(Fixture().Services.Titles(), QStringList{"Profile 1 Saved"});
     }

@@ -23,7 +23,8 @@ private slots:
         QFile::remove(lighting);
         QVERIFY(QDir().mkpath(lighting)); // a folder where the lighting file should be
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, true);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        Form().Document()->BeginPendingEdit(TMainTab::Lighting);
 
         QCOMPARE(Form().SaveProfile(true), false);
 

@@ -68,15 +68,18 @@ private slots:
         QFETCH(int, profile);
         QFETCH(bool, saved);
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27); // Tab sends Escape
-        Form().SetChanged(changed, false);
+        if (changed)
+            Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        else
+            Form().Document()->MarkSaved();
         Fixture().Services.Answers.enqueue(answer);
         Form().imgProfileClick();
-        QCOMPARE(Form().ProfileListMode, 1);
+        QCOMPARE(Form().ProfileListMode(), 1);
         QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), true);
         Form().lbProfileClick(1);
-        QCOMPARE(Form().ProfileListMode, 0);
+        QCOMPARE(Form().ProfileListMode(), 0);
         QCOMPARE(Control(Form(), "pnlSelectProfile")->isVisibleTo(&Form()), false);
-        QCOMPARE(Form().ProfileNumber, profile);
+        QCOMPARE(Form().ProfileNumber(), profile);
         if (changed) {
             QCOMPARE(Fixture().Services.Titles(), QStringList{"Save"});
             QCOMPARE(Fixture().Services.Requests.first().Message,
@@ -88,7 +91,7 @@ private slots:
         QCOMPARE(ReadAll(Fixture().Layout(1)).contains("[tab]>[esc]"), saved);
         QCOMPARE(Form().Document()->LayoutChanged(), answer == 2);
         if (profile == 2)
-            QCOMPARE(Form().LayoutFilePath, Fixture().Layout(2));
+            QCOMPARE(Form().LayoutFilePath(), Fixture().Layout(2));
     }
 
     void switchToNewProfileCreatesEmptyFiles()
@@ -97,7 +100,7 @@ private slots:
         QFile::remove(Fixture().Lighting(7));
         Form().imgProfileClick();
         Form().lbProfileClick(6);
-        QCOMPARE(Form().ProfileNumber, 7);
+        QCOMPARE(Form().ProfileNumber(), 7);
         QCOMPARE(QFileInfo(Fixture().Layout(7)).size(), 0);
         QCOMPARE(QFileInfo(Fixture().Lighting(7)).size(), 0);
         QCOMPARE(Fixture().Services.Titles(), QStringList());
@@ -126,7 +129,7 @@ private slots:
             Form().lbProfileClick(profile - 1);
         }
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         Form().btnSaveClick();
         QCOMPARE(Fixture().Services.Titles(), QStringList{QStringLiteral("Profile %1 Saved").arg(profile)});
         const TUserDialogRequest& request = Fixture().Services.Requests.first();
@@ -156,7 +159,8 @@ private slots:
     {
         QFile::remove(Fixture().Layout(1));
         QVERIFY(QDir().mkpath(Fixture().Layout(1))); // a folder where the file should be
-        Form().SetChanged(true, true);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        Form().Document()->BeginPendingEdit(TMainTab::Lighting);
         QCOMPARE(Form().SaveProfile(true), false);
         // One dialog, its text saying once what failed.
         QCOMPARE(Fixture().Services.Titles(), QStringList{"Save Profile"});
@@ -171,7 +175,8 @@ private slots:
     {
         const QByteArray layout = ReadAll(Fixture().Layout(1));
         const QByteArray lighting = ReadAll(Fixture().Lighting(1));
-        Form().SetChanged(true, true);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        Form().Document()->BeginPendingEdit(TMainTab::Lighting);
         bool saved = true;
         {
             const TFileSizeLimit limit(10);
@@ -254,15 +259,15 @@ private slots:
         const int target = row + 1;
         const QByteArray firstBefore = ReadAll(Fixture().Layout(1));
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         // Another profile that holds files asks first; the answer here is Yes.
         Fixture().Services.Answers.enqueue(target != 1 ? 6 : 1);
         Form().btnSaveAsClick();
-        QCOMPARE(Form().ProfileListMode, 2);
+        QCOMPARE(Form().ProfileListMode(), 2);
         QCOMPARE(Control(Form(), "pnlSelectProfile")->x(), Control<TPictureButton>(Form(), "btnSaveAs")->x());
         Form().lbProfileClick(row);
-        QCOMPARE(Form().ProfileNumber, target);
-        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(target));
+        QCOMPARE(Form().ProfileNumber(), target);
+        QCOMPARE(Form().LayoutFilePath(), Fixture().Layout(target));
         QVERIFY(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]\r\n"));
         if (target != 1)
             QCOMPARE(ReadAll(Fixture().Layout(1)), firstBefore);
@@ -303,7 +308,7 @@ private slots:
         Form().btnImportClick();
         if (message.isEmpty()) {
             QCOMPARE(Fixture().Services.Titles(), QStringList());
-            QCOMPARE(Form().CurrentTab, tab);
+            QCOMPARE(Form().ShownTab(), tab == 1 ? TMainTab::Lighting : TMainTab::Layout);
             QCOMPARE(tab == 0 ? Form().Document()->LayoutChanged() : Form().Document()->LightingChanged(),
                      true);
             QCOMPARE(tab == 0 ? Form().Document()->LightingChanged() : Form().Document()->LayoutChanged(),
@@ -315,8 +320,8 @@ private slots:
             QCOMPARE(Form().KeyService()->BuildLightingLines(), lightingBefore);
             QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), false);
         }
-        QCOMPARE(Form().ProfileNumber, 1);
-        QCOMPARE(Form().LayoutFilePath, Fixture().Layout(1));
+        QCOMPARE(Form().ProfileNumber(), 1);
+        QCOMPARE(Form().LayoutFilePath(), Fixture().Layout(1));
     }
 
     void importCancelled()
@@ -449,36 +454,39 @@ private slots:
         QFETCH(bool, changed);
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        Form().SetChanged(changed, false);
+        if (changed)
+            Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        else
+            Form().Document()->MarkSaved();
         Fixture().Services.Answers.enqueue(answer);
         QCloseEvent event;
         QApplication::sendEvent(&Form(), &event);
         QCOMPARE(event.isAccepted(), closes);
         QCOMPARE(Fixture().Services.Titles(), changed ? QStringList{"Save"} : QStringList());
-        QCOMPARE(Form().Closing, closes);
+        QCOMPARE(Form().Closing(), closes);
         QCOMPARE(Form().Document()->LayoutChanged(), changed && !closes);
     }
 
     void tabsAndMaximize()
     {
-        Form().TopMenuClick(1);
-        QCOMPARE(Form().CurrentTab, 1);
+        Form().TopMenuClick(TMainTab::Lighting);
+        QCOMPARE(Form().ShownTab(), TMainTab::Lighting);
         QCOMPARE(Control(Form(), "pnlLighting")->isVisibleTo(&Form()), true);
         QCOMPARE(Control(Form(), "pnlLayout")->isVisibleTo(&Form()), false);
         QCOMPARE(Control<TPictureButton>(Form(), "btnResetAll")->Hint(),
                  QStringLiteral("Erase color assignments for all keys"));
         QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isVisibleTo(&Form()), false);
-        Form().TopMenuClick(0);
+        Form().TopMenuClick(TMainTab::Layout);
         QCOMPARE(Control<TPictureButton>(Form(), "btnResetAll")->Hint(),
                  QStringLiteral("Reset layout to default"));
         QCOMPARE(Control<TPictureButton>(Form(), "btnDone")->isVisibleTo(&Form()), true);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Form().btnMaximizeClick();
-        QCOMPARE(Form().Maximized, true);
+        QCOMPARE(Form().Maximized(), true);
         QCOMPARE(Form().geometry(), area);
         QCOMPARE(Control<TWindowButton>(Form(), "btnMaximize")->toolTip(), QStringLiteral("Restore window"));
         Form().btnMaximizeClick();
-        QCOMPARE(Form().Maximized, false);
+        QCOMPARE(Form().Maximized(), false);
         QCOMPARE(Form().size(), QSize(1550, 850));
         QCOMPARE(Control<TWindowButton>(Form(), "btnMaximize")->toolTip(), QStringLiteral("Maximize"));
     }

@@ -27,14 +27,14 @@ private slots:
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         QCOMPARE(fixture.Services.Titles(), QStringList());
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), false);
-        QCOMPARE(form.ProfileNumber, 1);
-        QCOMPARE(form.LayoutFilePath, fixture.Root + "/layouts/layout1.txt");
-        QCOMPARE(form.LightingFilePath, fixture.Root + "/lighting/led1.txt");
+        QCOMPARE(form.ProfileNumber(), 1);
+        QCOMPARE(form.LayoutFilePath(), fixture.Root + "/layouts/layout1.txt");
+        QCOMPARE(form.LightingFilePath(), fixture.Root + "/lighting/led1.txt");
         QCOMPARE(Control<QTimer>(form, "CheckVDriveTmr")->isActive(), true);
         QCOMPARE(Control<QTimer>(form, "CheckVDriveTmr")->interval(), 30000);
         // The sample's first profile remaps Caps Lock to Escape.
@@ -68,7 +68,7 @@ private slots:
         fixture.Session.DemoMode = true;
         const QByteArray before = ReadAll(fixture.Layout(1));
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblDemoMode")), true);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), false);
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveError")), false);
@@ -92,7 +92,7 @@ private slots:
         QFile::remove(fixture.Root + "/settings/kbd_settings.txt");
         fixture.UseRootAsVDrive();
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, true);
+        QCOMPARE(form.StartupFailed(), true);
         QCOMPARE(fixture.Services.Titles(), QStringList{"Quillmap App File Error"});
         const TUserDialogRequest& request = fixture.Services.Requests.first();
         QCOMPARE(request.Kind, 5);
@@ -126,7 +126,7 @@ private slots:
         InitialiseSession(fixture.Session, fixture.Scratch.path() + "/app"); // no drive qualifies
         QCOMPARE(fixture.Session.DrivesScanned, true);
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, failed);
+        QCOMPARE(form.StartupFailed(), failed);
         QCOMPARE(fixture.Session.DemoMode, demo);
         QCOMPARE(fixture.TroubleshootTitles.size(), outcomes.size());
         QCOMPARE(fixture.TroubleshootTitles.first(), QStringLiteral("Keyboard not detected"));
@@ -143,10 +143,10 @@ private slots:
         // The keyboard is plugged in while the troubleshooting window is open.
         fixture.Volumes->List.append(TVolume{fixture.Root + "/", "MW VAXE RGB"});
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         QCOMPARE(fixture.Session.VDriveRoot, fixture.Root + "/");
         QCOMPARE(Shown(&form, Control<QLabel>(form, "lblVDriveOk")), true);
-        QCOMPARE(form.ProfileNumber, 1);
+        QCOMPARE(form.ProfileNumber(), 1);
     }
 
     void connectionLostDialog()
@@ -179,7 +179,7 @@ private slots:
                 request.ExtraButtons.first().OnClick();
             }
         };
-        form.SetChanged(true, false);
+        form.Document()->BeginPendingEdit(TMainTab::Layout);
         QCOMPARE(form.SaveProfile(false), true);
         QCOMPARE(fixture.Services.Titles(), QStringList{"Keyboard Connection Lost"});
         QCOMPARE(form.Document()->LayoutChanged(), false);
@@ -220,7 +220,7 @@ private slots:
         WriteAll(fixture.Root + "/settings/kbd_settings.txt", "startup_file=layout12.txt\r\n");
         fixture.UseRootAsVDrive();
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.ProfileNumber, 12);
+        QCOMPARE(form.ProfileNumber(), 12);
         QCOMPARE(Control<TPictureButton>(form, "imgProfile")->Hint(), QStringLiteral("PROFILE"));
         QCOMPARE(fixture.Services.Titles(), (QStringList{"Load Layout File", "Load Led File"}));
     }

@@ -37,7 +37,7 @@ class TestHeldKeys : public QObject, public TMainWindowUnderTest {
 
     TBaseKeyService& Service() { return *Form().KeyService(); }
     TProfileDocument& Document() { return *Form().Document(); }
-    TLayoutEditor& Editor() { return *Form().LayoutEditor; }
+    TLayoutEditor& Editor() { return *Form().LayoutEditor(); }
     TLabelBox* BoxOf(int defaultCode)
     {
         const TKBKey* key = Service().KeyInLayer(0, defaultCode);

@@ -56,7 +56,7 @@ class TestProfileHistory : public QObject, public TMainWindowUnderTest {
     void SaveAt(int minute)
     {
         Fixture().Session.Clock = [minute] { return Moment(minute); };
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         QVERIFY(Form().SaveProfile(false));
     }
 
@@ -101,7 +101,7 @@ private slots:
         const QByteArray layoutBefore = ReadAll(Fixture().Layout(target));
         Fixture().Session.Clock = [] { return Moment(3); };
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         if (!question.isEmpty())
             Fixture().Services.Answers.enqueue(answer);
         Form().btnSaveAsClick();
@@ -114,7 +114,7 @@ private slots:
             QVERIFY(asked.Message.contains("Profile History"));
             QCOMPARE(asked.ButtonCaptions, (QStringList{"Yes", "No"}));
         }
-        QCOMPARE(Form().ProfileNumber, replaced ? target : 1);
+        QCOMPARE(Form().ProfileNumber(), replaced ? target : 1);
         QCOMPARE(Form().Document()->LayoutChanged(), !replaced);
         QCOMPARE(ReadAll(Fixture().Layout(target)).contains("[tab]>[esc]"), replaced);
         if (!layoutBefore.isEmpty() && replaced)
@@ -285,7 +285,7 @@ private slots:
             Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), remaps[i]);
             const QDateTime moment = moments[i];
             Fixture().Session.Clock = [moment] { return moment.toLocalTime(); };
-            Form().SetChanged(true, false);
+            Form().Document()->BeginPendingEdit(TMainTab::Layout);
             QVERIFY(Form().SaveProfile(false));
         }
         QStringList times;
@@ -317,7 +317,7 @@ private slots:
     void showChangesBeforeSaving()
     {
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, TabCode), EscCode);
-        Form().SetChanged(true, false);
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         int questions = 0;
         Fixture().Services.OnRequest = [&](const TUserDialogRequest& request) {
             if (request.Title == u"Save" && ++questions == 1) {

@@ -52,11 +52,15 @@ private slots:
         QFETCH(bool, layout);
         QFETCH(bool, lighting);
         const bool unsaved = layout || lighting;
-        Form().SetChanged(layout, lighting);
+        Form().Document()->MarkSaved();
+        if (layout)
+            Form().Document()->BeginPendingEdit(TMainTab::Layout);
+        if (lighting)
+            Form().Document()->BeginPendingEdit(TMainTab::Lighting);
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), unsaved);
         QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->MarkShown(), unsaved);
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->accessibleName(),
-                 QStringLiteral("PROFILE %1").arg(Form().ProfileNumber));
+                 QStringLiteral("PROFILE %1").arg(Form().ProfileNumber()));
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->accessibleDescription(),
                  unsaved ? QStringLiteral("Unsaved changes") : QString());
         QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->accessibleName(),
@@ -67,13 +71,13 @@ private slots:
     {
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);
         Form().KeyService()->RemapKey(Form().KeyService()->KeyInLayer(0, 9), 27);
-        Form().SetChanged(true, Form().Document()->LightingChanged());
+        Form().Document()->BeginPendingEdit(TMainTab::Layout);
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), true);
         QVERIFY(Form().SaveProfile(false));
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), false);
         QCOMPARE(Control<TPictureButton>(Form(), "btnSave")->MarkShown(), false);
         // Opening the profile list and leaving it redraws the picture: the mark stays with the state.
-        Form().SetChanged(false, true);
+        Form().Document()->BeginPendingEdit(TMainTab::Lighting);
         Form().imgProfileClick();
         Form().CloseProfileList();
         QCOMPARE(Control<TPictureButton>(Form(), "imgProfile")->MarkShown(), true);

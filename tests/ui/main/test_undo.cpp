@@ -62,8 +62,8 @@ class TestUndo : public QObject {
 
     TMainWindowFixture& Fixture() { return *FFixture; }
     TFormMain& Form() { return *FForm; }
-    TLayoutEditor& Editor() { return *FForm->LayoutEditor; }
-    TEffectEditor& Lighting() { return *FForm->LightingEditor; }
+    TLayoutEditor& Editor() { return *FForm->LayoutEditor(); }
+    TEffectEditor& Lighting() { return *FForm->LightingEditor(); }
     TBaseKeyService& Service() { return *FForm->KeyService(); }
     TProfileDocument& Document() { return *FForm->Document(); }
     TProfileText Text() { return {Service().BuildLayoutLines(), Service().BuildLightingLines()}; }
@@ -77,10 +77,12 @@ class TestUndo : public QObject {
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void Keys(const QString& script) { PlayKeys(Form().windowHandle(), script); }
     void ShowLayer(int layer) { Control<TToggleSwitch>(Form(), "swLayerSwitch")->setChecked(layer == 0); }
+    // The table counts the tabs 0 (Layout) and 1 (Lighting), so that 1 - tab is the other one.
+    static TMainTab TabOf(int tab) { return tab == 1 ? TMainTab::Lighting : TMainTab::Layout; }
     void ShowTab(int tab)
     {
-        if (Form().CurrentTab != tab)
-            Form().SwitchTab(tab);
+        if (Form().ShownTab() != TabOf(tab))
+            Form().SwitchTab(TabOf(tab));
     }
     void ChooseEntry(const char* name)
     {
@@ -121,7 +123,7 @@ class TestUndo : public QObject {
             Keys(QStringLiteral("+a -a +b -b"));
             QCOMPARE(Service().KeyAtPosition(Service().CurrentLayer, BoxOf(CodeF1)->Index())->Macro1.Count(),
                      2);
-            Form().MacroEditor->btnDoneMacroClick();
+            Form().MacroEditor()->btnDoneMacroClick();
         } else if (kind == u"tap and hold") {
             Fixture().Services.OnWindow<TFormTapAndHold>([](TFormTapAndHold& form) {
                 form.SetActionFromKey(27, form.eTapAction);
@@ -138,8 +140,8 @@ class TestUndo : public QObject {
             Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"list action") {
             Click(BoxOf(CodeTab));
-            Form().ActionMenus->PopupLabelClick(QStringLiteral("lblMedia"), nullptr);
-            Form().ActionMenus->lbMenuClick(2);
+            Form().ActionMenus()->PopupLabelClick(QStringLiteral("lblMedia"), nullptr);
+            Form().ActionMenus()->lbMenuClick(2);
             Click(Control<TPictureButton>(Form(), "btnDone"));
         } else if (kind == u"preset") {
             answers.enqueue(AnswerYes);
@@ -200,8 +202,8 @@ class TestUndo : public QObject {
     // The hotkey preset through the window's own action menus.
     void HotkeyPresetClickForTest()
     {
-        Form().ActionMenus->PopupLabelClick(QStringLiteral("lblPreHotkeys"), nullptr);
-        Form().ActionMenus->lbMenuClick(0);
+        Form().ActionMenus()->PopupLabelClick(QStringLiteral("lblPreHotkeys"), nullptr);
+        Form().ActionMenus()->lbMenuClick(0);
     }
 
 private slots:
@@ -210,7 +212,7 @@ private slots:
         FFixture = std::make_unique<TMainWindowFixture>();
         FFixture->UseRootAsVDrive();
         FForm = std::make_unique<TFormMain>(FFixture->Session, FFixture->Services);
-        QCOMPARE(FForm->StartupFailed, false);
+        QCOMPARE(FForm->StartupFailed(), false);
         FForm->show();
         FForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
@@ -220,7 +222,7 @@ private slots:
     void cleanup()
     {
         if (FForm)
-            Control(*FForm, "imgKeyboardLayout")->removeEventFilter(FForm->LayoutEditor);
+            Control(*FForm, "imgKeyboardLayout")->removeEventFilter(FForm->LayoutEditor());
         FForm.reset();
         FFixture.reset();
     }
@@ -306,7 +308,7 @@ private slots:
         ShowLayer(1 - layer);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         const TProfileText undone = Text();
-        QCOMPARE(Form().CurrentTab, tab);
+        QCOMPARE(Form().ShownTab(), TabOf(tab));
         // An imported layout shows from its top layer, as a loaded one does.
         QCOMPARE(Layer(), kind == u"import layout" ? 0 : layer);
         QCOMPARE(Document().CanUndo(), false);
@@ -318,7 +320,7 @@ private slots:
         ShowTab(1 - tab);
         Click(Control<TPictureButton>(Form(), "btnRedo"));
         QCOMPARE(Text(), after);
-        QCOMPARE(Form().CurrentTab, tab);
+        QCOMPARE(Form().ShownTab(), TabOf(tab));
         QCOMPARE(Form().Document()->LayoutChanged() || Form().Document()->LightingChanged(), true);
         Click(Control<TPictureButton>(Form(), "btnUndo"));
         QCOMPARE(Text(), undone);
@@ -356,7 +358,7 @@ private slots:
         // Another profile clears the history.
         Form().imgProfileClick();
         Form().lbProfileClick(1);
-        QCOMPARE(Form().ProfileNumber, 2);
+        QCOMPARE(Form().ProfileNumber(), 2);
         QCOMPARE(Document().CanUndo(), false);
         QCOMPARE(Document().CanRedo(), false);
     }
@@ -457,7 +459,7 @@ private slots:
         if (macro) {
             ChooseEntry("lblMacro");
             Keys(QStringLiteral("+a -a"));
-            QCOMPARE(Form().MacroEditor->MacroModified(), true);
+            QCOMPARE(Form().MacroEditor()->MacroModified(), true);
             // The shortcut waits for the macro: the keys go into it.
             Keys(QStringLiteral("+Control_L +z -z -Control_L"));
         } else {
@@ -486,7 +488,7 @@ private slots:
                  answer == AnswerYes ? step : QStringLiteral("Tab remapped on the Top layer"));
         QCOMPARE(Service().BuildLayoutLines(), answer == AnswerNo ? committed : edited);
         QCOMPARE(Editor().KeySelected(), answer == AnswerCancel);
-        QCOMPARE(macro ? Form().MacroEditor->MacroModified() : Editor().KeyChangePending(),
+        QCOMPARE(macro ? Form().MacroEditor()->MacroModified() : Editor().KeyChangePending(),
                  answer == AnswerCancel);
         QCOMPARE(Document().LayoutChanged(), true);
 

@@ -102,8 +102,7 @@ private slots:
         TMainWindowFixture fixture;
         fixture.UseRootAsVDrive();
         TFormMain form(fixture.Session, fixture.Services);
-        form.Maximized = maximised;
-        form.PlaceOnScreen(area, area.topLeft());
+        form.PlaceOnScreen(area, area.topLeft(), maximised);
 
         QCOMPARE(form.geometry(), window);
         QCOMPARE(WindowScale(&form), factor);
@@ -120,7 +119,7 @@ private slots:
                           Control<TWindowButton>(form, "btnClose")->size());
         QVERIFY(area.contains(close));
         // Fonts follow the same factor, down to 7 pixels: the action rows are 15 pixels in the design.
-        TMenuAction* macro = form.LayoutEditor->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"));
+        TMenuAction* macro = form.LayoutEditor()->ActionPanel()->ActionNamed(QStringLiteral("lblMacro"));
         QVERIFY(macro);
         QCOMPARE(macro->Label->font().pixelSize(), qMax(7, qRound(15 * factor)));
         // The title bar's glyphs too: 11 pixels in the design.
@@ -136,19 +135,17 @@ private slots:
         fixture.UseRootAsVDrive();
         TFormMain form(fixture.Session, fixture.Services);
         const QRect desk(0, 0, 1920, 1040);
-        form.PlaceOnScreen(desk, QPoint(300, 150));
+        form.PlaceOnScreen(desk, QPoint(300, 150), false);
         QCOMPARE(form.geometry(), QRect(300, 150, 1550, 850));
-        form.Maximized = true;
-        form.PlaceOnScreen(desk, desk.topLeft());
+        form.PlaceOnScreen(desk, desk.topLeft(), true);
         // Undocked while maximised: restored on the laptop's smaller work area, the window is scaled
         // down and moved so its title bar can be reached.
         const QRect laptop(0, 0, 1366, 728);
-        form.Maximized = false;
-        form.PlaceOnScreen(laptop, QPoint(300, 150));
+        form.PlaceOnScreen(laptop, QPoint(300, 150), false);
         QCOMPARE(form.geometry(), QRect(38, 0, 1328, 728));
         QCOMPARE(WindowScale(&form), 728.0 / 850);
         // Docked again: the design size comes back.
-        form.PlaceOnScreen(desk, QPoint(-400, -300));
+        form.PlaceOnScreen(desk, QPoint(-400, -300), false);
         QCOMPARE(form.geometry(), QRect(0, 0, 1550, 850));
         QCOMPARE(KeyBoxesOf(form)[0]->geometry(), KeyBoxPlaces()[0].Rect);
     }

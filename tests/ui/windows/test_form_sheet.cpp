@@ -70,7 +70,7 @@ private slots:
     {
         FFixture->UseRootAsVDrive();
         TFormMain form(FFixture->Session, FFixture->Services);
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         TPictureButton* button = nullptr;
         for (TPictureButton* candidate : form.findChildren<TPictureButton*>()) {
             if (candidate->accessibleName() == u"Print or export this profile")
@@ -94,7 +94,7 @@ private slots:
         });
         button->click();
         QCOMPARE(windowTitle, QString::fromLatin1(SheetWindowTitle));
-        QCOMPARE(title, QStringLiteral("Profile %1").arg(form.ProfileNumber));
+        QCOMPARE(title, QStringLiteral("Profile %1").arg(form.ProfileNumber()));
         QCOMPARE(capsLegend, QStringLiteral("F13"));
     }
 

@@ -157,7 +157,7 @@ private slots:
         fixture.UseRootAsVDrive();
         fixture.Session.DemoMode = !versionFile;
         TFormMain form(fixture.Session, fixture.Services);
-        QCOMPARE(form.StartupFailed, false);
+        QCOMPARE(form.StartupFailed(), false);
         const TKeyHook* hook = form.findChild<TKeyHook*>();
         QVERIFY(hook);
         QStringList shown;
@@ -385,7 +385,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
-        QTRY_COMPARE(form.IntroOffered, true);
+        QTRY_COMPARE(form.IntroOffered(), true);
         QCOMPARE(intros, shown);
         // Later activations never offer it again.
         form.FormActivate();

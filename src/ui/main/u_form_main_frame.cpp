@@ -58,7 +58,7 @@ void TFormMain::TopMouseDown(const QPoint& globalPos)
 
 void TFormMain::TopMouseMove(const QPoint& globalPos)
 {
-    if (FDragging && !Maximized)
+    if (FDragging && !FMaximized)
         move(FWindowStart + globalPos - FDragStart);
 }
 
@@ -85,25 +85,25 @@ void TFormMain::btnMaximizeClick()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), DesignSize());
     setUpdatesEnabled(false);
-    Maximized = !Maximized;
-    if (Maximized) {
+    if (!FMaximized) {
         FNormalGeometry = geometry();
-        PlaceOnScreen(area, area.topLeft());
+        PlaceOnScreen(area, area.topLeft(), true);
     } else {
         // Back to where it was, but never with the title bar off the work area.
-        PlaceOnScreen(area, FNormalGeometry.isValid() ? FNormalGeometry.topLeft() : area.topLeft());
+        PlaceOnScreen(area, FNormalGeometry.isValid() ? FNormalGeometry.topLeft() : area.topLeft(), false);
     }
     setUpdatesEnabled(true);
     RefreshMaximizeButton();
 }
 
-void TFormMain::PlaceOnScreen(const QRect& area, const QPoint& topLeft)
+void TFormMain::PlaceOnScreen(const QRect& area, const QPoint& topLeft, bool maximized)
 {
+    FMaximized = maximized;
     // Maximised, the window fills the work area and its design is scaled up to fit, centred;
     // otherwise the design is scaled down only as far as the work area needs.
     const QSize design = DesignSize();
-    const double factor = ChooseWindowScale(design, area.size(), Maximized);
-    if (Maximized) {
+    const double factor = ChooseWindowScale(design, area.size(), FMaximized);
+    if (FMaximized) {
         const QSize content = (QSizeF(design) * factor).toSize();
         FScaler->SetScale(
             factor, QPoint((area.width() - content.width()) / 2, (area.height() - content.height()) / 2));
@@ -121,7 +121,7 @@ void TFormMain::FitToScreen()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen || !FScaler)
         return;
-    PlaceOnScreen(screen->availableGeometry(), geometry().topLeft());
+    PlaceOnScreen(screen->availableGeometry(), geometry().topLeft(), FMaximized);
 }
 
 void TFormMain::WatchScreen()
@@ -137,8 +137,8 @@ void TFormMain::WatchScreen()
 
 void TFormMain::RefreshMaximizeButton()
 {
-    btnMaximize->SetGlyph(Maximized ? TWindowButton::TGlyph::Restore : TWindowButton::TGlyph::Maximize);
-    btnMaximize->setToolTip(Maximized ? QStringLiteral("Restore window") : QStringLiteral("Maximize"));
+    btnMaximize->SetGlyph(FMaximized ? TWindowButton::TGlyph::Restore : TWindowButton::TGlyph::Maximize);
+    btnMaximize->setToolTip(FMaximized ? QStringLiteral("Restore window") : QStringLiteral("Maximize"));
     btnMaximize->setAccessibleName(btnMaximize->toolTip());
 }
 
@@ -178,15 +178,15 @@ void TFormMain::closeEvent(QCloseEvent* event)
 void TFormMain::FormClose(bool& accept)
 {
     // A colour typed and not applied yet counts before the question about unsaved changes.
-    if (LightingEditor)
-        LightingEditor->CommitColourEdits();
+    if (FLightingEditor)
+        FLightingEditor->CommitColourEdits();
     // A start-up that failed closes without a question: nothing was loaded.
-    if (!StartupFailed && !ConfirmSaveChanges(false)) {
+    if (!FStartupFailed && !ConfirmSaveChanges(false)) {
         accept = false;
         return;
     }
     accept = true;
-    Closing = true;
+    FClosing = true;
     CheckVDriveTmr->stop();
 }
 
