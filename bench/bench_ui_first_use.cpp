@@ -30,7 +30,6 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
     ApplyDarkLook(*qApp);
     TSession session;
     session.DemoMode = true;
-    SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
     double first = -1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,7 +48,6 @@ void MeasureFirstUse(benchmark::State& state, const std::function<void(TFormMain
         form.reset();
         state.ResumeTiming();
     }
-    SetUserDialogAnswerer({});
     state.counters["first_ms"] = first;
     state.counters["target_ms"] = 100;
 }

@@ -56,7 +56,6 @@ struct TBench {
 
     TBench()
     {
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
         Service.LoadKeyCatalogue();
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);

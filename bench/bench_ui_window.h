@@ -60,7 +60,6 @@ inline TFormMain& DemoForm(TMainTab tab)
 {
     std::unique_ptr<TFormMain>& form = MainFormRef();
     if (!form) {
-        SetUserDialogAnswerer([](const TUserDialogRequest&) { return 1; });
         form = std::make_unique<TFormMain>(DemoSession(), BenchServices());
         form->show();
         if (tab != TMainTab::Layout)
@@ -86,7 +85,6 @@ inline int RunWidgetBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     MainFormRef().reset();
-    SetUserDialogAnswerer({});
     return 0;
 }
 

@@ -122,9 +122,6 @@ int main(int argc, char* argv[])
     session.ErrorMessageHandler = [&services](const QString& title, const QString& text) {
         services.ShowUserDialog(title, text, 1);
     };
-    // Code that holds no services of its own asks the same way the window does.
-    SetUserDialogAnswerer(
-        [&services](const TUserDialogRequest& request) { return services.AnswerUserDialog(request); });
 
     InitialiseSession(session, QCoreApplication::applicationDirPath(), parser.value(options.VDrive));
     StartProgram(session, QCoreApplication::arguments());

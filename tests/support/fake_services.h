@@ -52,20 +52,7 @@ public:
     QString DesktopPath;
     QDateTime Now = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53));
 
-    // Code that holds no services of its own asks the free message dialog: the newest fake alive
-    // answers it too.
-    TFakeServices()
-    {
-        Alive().append(this);
-        SetUserDialogAnswerer(
-            [](const TUserDialogRequest& request) { return Alive().last()->AnswerUserDialog(request); });
-    }
-    ~TFakeServices() override
-    {
-        Alive().removeOne(this);
-        if (Alive().isEmpty())
-            SetUserDialogAnswerer({});
-    }
+    TFakeServices() = default;
     TFakeServices(const TFakeServices&) = delete;
     TFakeServices& operator=(const TFakeServices&) = delete;
 

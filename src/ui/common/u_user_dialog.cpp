@@ -36,12 +36,6 @@ constexpr std::array<const char*, TFormUserDialog::PictureCount> PictureResource
 constexpr std::array<const char*, TFormUserDialog::PictureCount> PictureNames = {
     "Warning", "Error", "Information", "Question", "Settings", "Settings"};
 
-TUserDialogAnswer& Answerer()
-{
-    static TUserDialogAnswer answerer;
-    return answerer;
-}
-
 QPointer<TFormUserDialog>& CurrentDialogRef()
 {
     static QPointer<TFormUserDialog> dialog;
@@ -114,24 +108,6 @@ int RunUserDialog(const TUserDialogRequest& request, QWidget* parent)
     }
     AnswerInProgress = outer;
     return result;
-}
-
-void SetUserDialogAnswerer(TUserDialogAnswer answerer)
-{
-    Answerer() = std::move(answerer);
-}
-
-int ShowUserDialog(const QString& title, const QString& message, int kind, int width,
-                   const QString& checkText, const TCustomButtons& extraButtons, int height, int buttonFlags)
-{
-    const TUserDialogRequest request =
-        MakeUserDialogRequest(title, message, kind, width, checkText, extraButtons, height, buttonFlags);
-    // Copied, so that an answerer may replace itself while it answers.
-    const TUserDialogAnswer answerer = Answerer();
-    if (answerer)
-        return AnswerUserDialogRequest(answerer, request);
-    return AnswerUserDialogRequest(
-        [](const TUserDialogRequest& asked) { return RunUserDialog(asked, nullptr); }, request);
 }
 
 void CloseUserDialog(int result)

@@ -89,14 +89,6 @@ int AnswerUserDialogRequest(const TUserDialogAnswer& answer, const TUserDialogRe
 // check text was given and the box is ticked. An extra button's handler ends it with CloseUserDialog.
 int RunUserDialog(const TUserDialogRequest& request, QWidget* parent);
 
-// The message dialog for code that holds no services yet: the answer set here (the program's
-// services), else the real dialog without a parent.
-void SetUserDialogAnswerer(TUserDialogAnswer answerer);
-int ShowUserDialog(const QString& title, const QString& message, int kind, int width = 0,
-                   const QString& checkText = QString(),
-                   const TCustomButtons& extraButtons = TCustomButtons(), int height = DefaultDialogHeight,
-                   int buttonFlags = DialogButtonOk);
-
 // Ends the open dialog with the given result; always lets the keyboard hook work again.
 void CloseUserDialog(int result);
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Services for an editor tested on its own: the message dialog is answered by the answerer the
-// test installed (ShowUserDialog's), which records it; nothing else is asked of them.
+// Services for an editor tested on its own: the message dialog is answered by Answer (OK when
+// none is set); nothing else is asked of them.
 #include "ui/common/u_services.h"
 #include "ui/common/u_user_dialog.h"
+
+#include <functional>
 
 namespace quillmap::testing {
 
@@ -12,10 +14,9 @@ class TDialogServices : public TServices {
 public:
     int AnswerUserDialog(const TUserDialogRequest& request) override
     {
-        return quillmap::ShowUserDialog(request.Title, request.Message, request.Kind, request.Width,
-                                        request.CheckText, request.ExtraButtons, request.Height,
-                                        request.ButtonFlags);
+        return Answer ? Answer(request) : int(ModalResultOk);
     }
+    std::function<int(const TUserDialogRequest& request)> Answer;
     QString AskOpenFile(QWidget*, const QString&, const QString&) override { return QString(); }
     QString AskFolder(QWidget*, const QString&) override { return QString(); }
     QString AskSaveFile(QWidget*, const QString&, const QString&, const QString&) override

@@ -67,12 +67,12 @@ struct TMessages {
     QVector<TUserDialogRequest> Requests;
     QQueue<int> Answers;
 
-    void Install()
+    void Install(TDialogServices& services)
     {
-        SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+        services.Answer = [this](const TUserDialogRequest& request) {
             Requests.append(request);
             return Answers.isEmpty() ? 1 : Answers.dequeue();
-        });
+        };
     }
     QStringList Titles() const
     {
@@ -117,7 +117,6 @@ public:
         Service.LoadKeyCatalogue();
         Reset();
     }
-    ~TMacroEditorFixture() { SetUserDialogAnswerer({}); }
 
     void Reset()
     {
@@ -136,7 +135,7 @@ public:
         Editor = new TMacroEditor(Service, Files, Host, Host, Window.get());
         Host.OnDeselect = [this] { Editor->SelectionChanged(); };
         Messages = TMessages();
-        Messages.Install();
+        Messages.Install(Host.Dialogs);
     }
 
     TKBKey* KeyOf(int code, int layer = 0) const { return Service.KeyInLayer(layer, code); }

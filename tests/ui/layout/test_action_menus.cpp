@@ -119,10 +119,10 @@ private:
 
 void TestActionMenus::initTestCase()
 {
-    SetUserDialogAnswerer([this](const TUserDialogRequest& request) {
+    FHost.Dialogs.Answer = [this](const TUserDialogRequest& request) {
         FRequests << request;
         return int(ModalResultCancel);
-    });
+    };
 }
 
 void TestActionMenus::init()
@@ -136,6 +136,7 @@ void TestActionMenus::init()
     FDocument = std::make_unique<TProfileDocument>(*FService);
     FHost = TFakeHost();
     FHost.Document = FDocument.get();
+    initTestCase();
     FRequests.clear();
     FSession.DemoMode = false;
     FWindow = std::make_unique<QWidget>();
@@ -473,11 +474,11 @@ void TestActionMenus::presetItemsRunTheirPresets()
 {
     // No key needed; the list goes before the question comes up.
     bool listOpenAtQuestion = true;
-    SetUserDialogAnswerer([&](const TUserDialogRequest& request) {
+    FHost.Dialogs.Answer = [&](const TUserDialogRequest& request) {
         FRequests << request;
         listOpenAtQuestion = FMenus->pnlMenu->isVisibleTo(FWindow.get());
         return int(ModalResultYes);
-    });
+    };
     FMenus->PopupLabelClick(QStringLiteral("lblFullKeypad"), FLabel);
     FMenus->lbMenuClick(1);
     QCOMPARE(FRequests.size(), 1);
@@ -559,14 +560,14 @@ void TestActionMenus::inTheMainWindow()
 
     // Dvorak to the top layer while the Fn layer shows: the top layer comes into view.
     main.SelectLayer(1);
-    fixture.Dialogs.OnRequest = [](const TUserDialogRequest& request) {
+    fixture.Services.OnRequest = [(const TUserDialogRequest& request) {
         for (const TCustomButton& button : request.ExtraButtons)
             if (button.Caption == u"Top Layer")
                 button.OnClick();
     };
     click("lblAltLayouts");
     main.ActionMenus()->lbMenuClick(0);
-    fixture.Dialogs.OnRequest = {};
+    fixture.Services.OnRequest = {};
     QCOMPARE(main.KeyService()->CurrentLayer->LayerIndex, 0);
     QVERIFY(Control<TToggleSwitch>(main, "swLayerSwitch")->isChecked());
     QVERIFY(main.Document()->LayoutChanged());

@@ -77,7 +77,6 @@ class TestPresets : public QObject {
 
 private slots:
     void init();
-    void cleanup() { SetUserDialogAnswerer({}); }
 
     void everyPresetAppliesAllEntries_data();
     void everyPresetAppliesAllEntries();
@@ -120,10 +119,10 @@ void TestPresets::init()
 
 void TestPresets::Answer(std::function<int(const TUserDialogRequest&)> answer)
 {
-    SetUserDialogAnswerer([this, answer](const TUserDialogRequest& request) {
+    FHost.Dialogs.Answer = [this, answer](const TUserDialogRequest& request) {
         FRequests << request;
         return answer(request);
-    });
+    };
 }
 
 void TestPresets::everyPresetAppliesAllEntries_data()
