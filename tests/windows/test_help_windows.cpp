@@ -234,11 +234,11 @@ private slots:
         TFileService service;
         std::unique_ptr<QWidget> form;
         if (window == u"intro")
-            form = std::make_unique<TFormIntro>(service);
+            form = std::make_unique<TFormIntro>(*FServices, service);
         else if (window == u"about")
-            form = std::make_unique<TFormAbout>();
+            form = std::make_unique<TFormAbout>(*FServices);
         else
-            form = std::make_unique<TFormTroubleshoot>();
+            form = std::make_unique<TFormTroubleshoot>(*FServices);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QList<int> sizes;
