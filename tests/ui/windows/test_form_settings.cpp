@@ -526,7 +526,7 @@ void TestFormSettings::removedVDrive()
         QVERIFY(form.SettingsChanged());
         QVERIFY(form.chkDisableStatus->isChecked());
     });
-    ShowSettings(*FFiles, [&] {
+    ShowSettings(*FServices, nullptr, *FFiles, [&] {
         ++checks;
         return false;
     });

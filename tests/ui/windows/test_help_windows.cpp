@@ -235,11 +235,11 @@ private slots:
         TFileService service(FSession);
         std::unique_ptr<QWidget> form;
         if (window == u"intro")
-            form = std::make_unique<TFormIntro>(service);
+            form = std::make_unique<TFormIntro>(*FServices, service);
         else if (window == u"about")
-            form = std::make_unique<TFormAbout>(FSession.AppName);
+            form = std::make_unique<TFormAbout>(*FServices, FSession.AppName);
         else
-            form = std::make_unique<TFormTroubleshoot>();
+            form = std::make_unique<TFormTroubleshoot>(*FServices);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QList<int> sizes;
