@@ -12,13 +12,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QPrinter>
+
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 
 #include <functional>
+
+class QPrinter;
 
 namespace quillmap::testing {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // A scratch v-Drive and services that answer every dialog, shared by the main-window tests.
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 
 #include "session/u_session.h"
 #include "session/u_vdrive.h"

@@ -66,7 +66,7 @@ bool KeepHiddenIfTicked(int answer, TFileService& files, bool TFileService::*hid
     files.*hidden = true;
     std::optional<TErrorMessagesMuted> muted;
     if (muteErrors)
-        muted.emplace();
+        muted.emplace(files.Session());
     files.SaveAppSettings();
     return true;
 }

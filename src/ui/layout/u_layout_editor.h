@@ -39,8 +39,6 @@ public:
     virtual TProfileDocument& EditedDocument() = 0;
     // The macro count or size changed.
     virtual void MacroInfoChanged() = 0;
-    // The dialogs and windows the editor opens.
-    virtual TServices& Services() const = 0;
 };
 
 // The window's controls the layout editor works on; they outlive it.

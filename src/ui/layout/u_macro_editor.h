@@ -58,8 +58,6 @@ public:
     virtual void DeselectKey() = 0;
     // The Macro row shows the editor open or closed.
     virtual void MacroEditorShown(bool open) = 0;
-    // The dialogs and windows the editor opens.
-    virtual TServices& Services() const = 0;
 };
 
 // Pictures of the editor's buttons, drawn here rather than stored.

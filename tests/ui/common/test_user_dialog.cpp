@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
@@ -345,22 +345,21 @@ private slots:
     void scriptedAnswerPlaysAHandler_data()
     {
         QTest::addColumn<bool>("handlerCloses");
-        QTest::addColumn<bool>("throughServices");
         QTest::addColumn<int>("result");
-        QTest::newRow("closes, services") << true << true << 1;
-        QTest::newRow("stays open, services") << false << true << 2;
-        QTest::newRow("closes, free dialog") << true << false << 1;
-        QTest::newRow("stays open, free dialog") << false << false << 2;
+        QTest::newRow("closes") << true << 1;
+        QTest::newRow("stays open") << false << 2;
     }
     void scriptedAnswerPlaysAHandler()
     {
         QFETCH(bool, handlerCloses);
-        QFETCH(bool, throughServices);
         QFETCH(int, result);
+        QWidget window;
+        TBaseKeyService service;
+        const TKeyHook hook(service, &window, &window);
         testing::TFakeServices services;
         bool suspendedWhileAsked = false;
         services.OnRequest = [&](const TUserDialogRequest& request) {
-            suspendedWhileAsked = KeyHookSuspended;
+            suspendedWhileAsked = hook.Suspended();
             request.ExtraButtons[0].OnClick();
         };
         services.Answers.enqueue(2);
@@ -373,12 +372,10 @@ private slots:
             },
             200);
         const int answer =
-            throughServices
-                ? services.ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0)
-                : ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0);
+            services.ShowUserDialog("Keyboard Connection Lost", "Message", 1, 700, {}, extras, 210, 0);
         QCOMPARE(answer, result);
         QCOMPARE(suspendedWhileAsked, true);
-        QCOMPARE(KeyHookSuspended, false);
+        QCOMPARE(hook.Suspended(), false);
         QCOMPARE(services.Titles(), QStringList{"Keyboard Connection Lost"});
         QCOMPARE(services.Requests[0].ButtonCaptions, QStringList{"Scan for v-Drive"});
     }

@@ -3,7 +3,7 @@
 
 // A macro editor on the built-in layers with a host that records what the window and the layout
 // editor were asked to do.
-#include "dialog_services.h"
+#include "support/fake_services.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"
@@ -21,7 +21,7 @@ namespace quillmap::testing {
 // Stands in for both the window and the layout editor.
 class TFakeMacroHost : public TMacroEditorHost, public TMacroKeySelection {
 public:
-    TDialogServices Dialogs;
+    TServices* FakeServices = nullptr;
     TProfileDocument* Document = nullptr;
     TKBKey* Key = nullptr;
     bool Pending = false;
@@ -34,7 +34,7 @@ public:
     int Profile = 3;
     std::function<void()> OnDeselect;
 
-    TServices& Services() override { return Dialogs; }
+    TServices& Services() override { return *FakeServices; }
     TProfileDocument& EditedDocument() override { return *Document; }
     TKBKey* SelectedKey() const override { return Key; }
     bool LayoutTabShown() const override { return LayoutTab; }
@@ -62,28 +62,6 @@ public:
     void MacroEditorShown(bool) override {}
 };
 
-// Records every message and answers from a script (OK when the script is empty).
-struct TMessages {
-    QVector<TUserDialogRequest> Requests;
-    QQueue<int> Answers;
-
-    void Install(TDialogServices& services)
-    {
-        services.Answer = [this](const TUserDialogRequest& request) {
-            Requests.append(request);
-            return Answers.isEmpty() ? 1 : Answers.dequeue();
-        };
-    }
-    QStringList Titles() const
-    {
-        QStringList titles;
-        for (const TUserDialogRequest& request : Requests)
-            titles << request.Title;
-        return titles;
-    }
-    QString LastText() const { return Requests.isEmpty() ? QString() : Requests.last().Message; }
-};
-
 inline constexpr int CapsCode = 20;
 inline constexpr int CapsPosition = 53;
 inline constexpr int LeftShiftPosition = 69;
@@ -108,7 +86,7 @@ public:
     // Where the editor's pending edits and steps go.
     std::unique_ptr<TProfileDocument> Document;
     TFakeMacroHost Host;
-    TMessages Messages;
+    TFakeServices Services;
     std::unique_ptr<QWidget> Window;
     TMacroEditor* Editor = nullptr;
 
@@ -122,6 +100,7 @@ public:
     {
         Window.reset();
         Host = TFakeMacroHost();
+        Host.FakeServices = &Services;
         Service.LoadDefaultLayers(0);
         Service.CurrentLayer = Service.LayerByIndex(0);
         Document = std::make_unique<TProfileDocument>(Service);
@@ -134,8 +113,13 @@ public:
         Window->resize(1300, 700);
         Editor = new TMacroEditor(Service, Files, Host, Host, Window.get());
         Host.OnDeselect = [this] { Editor->SelectionChanged(); };
-        Messages = TMessages();
-        Messages.Install(Host.Dialogs);
+        Services.Requests.clear();
+        Services.Answers.clear();
+    }
+
+    QString LastMessage() const
+    {
+        return Services.Requests.isEmpty() ? QString() : Services.Requests.last().Message;
     }
 
     TKBKey* KeyOf(int code, int layer = 0) const { return Service.KeyInLayer(layer, code); }

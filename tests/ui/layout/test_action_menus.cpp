@@ -2,8 +2,8 @@
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
-#include "../ui/form_control.h"
-#include "../ui/main_window_fixture.h"
+#include "support/form_control.h"
+#include "support/main_window_fixture.h"
 #include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
@@ -520,7 +520,7 @@ void TestActionMenus::inTheMainWindow()
     FWindow.reset();
     testing::TMainWindowFixture fixture;
     fixture.UseRootAsVDrive();
-    TFormMain main(fixture.Session);
+    TFormMain main(fixture.Session, fixture.Services);
     QVERIFY(!main.StartupFailed());
     main.show();
     TLayoutEditor* editor = main.LayoutEditor();
@@ -560,7 +560,7 @@ void TestActionMenus::inTheMainWindow()
 
     // Dvorak to the top layer while the Fn layer shows: the top layer comes into view.
     main.SelectLayer(1);
-    fixture.Services.OnRequest = [(const TUserDialogRequest& request) {
+    fixture.Services.OnRequest = [](const TUserDialogRequest& request) {
         for (const TCustomButton& button : request.ExtraButtons)
             if (button.Caption == u"Top Layer")
                 button.OnClick();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tap-and-hold step of the main window and its dialog: the rules in their order, fields that
 // take only captured keys, the delay field, and what Accept refuses.
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 
 #include "formats/u_base_key_service.h"
 #include "session/u_const.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The timing-delay dialog: random or custom delay, the range it accepts, Up/Down stepping, and
 // the results the macro editor turns into delay items.
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 
 #include "ui/common/u_base_form.h"
 #include "ui/common/u_key_hook.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_desktop_folder.h"
 #include "session/u_clock.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/version_server.h"
 
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_http.h"
 #include "session/u_file_service.h"

@@ -2,7 +2,7 @@
 // The global settings window: what it shows for every kind of kbd_settings.txt, what it writes
 // (only what the user set, every other line byte for byte), the close question, failed saves,
 // a v-Drive that goes away, and the "Settings Saved" notice with "save_msg".
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 #include "support/file_size_limit.h"
 #include "support/form_control.h"
 #include "support/main_window_fixture.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../support/fake_services.h"
+#include "support/fake_services.h"
 #include "session/u_web_addresses.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_troubleshoot.h"
