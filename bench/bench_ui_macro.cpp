@@ -8,7 +8,6 @@
 #include "session/u_session.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/layout/u_macro_editor.h"
-#include "ui/main/u_desktop_services.h"
 #include "ui/widgets/u_macro_text_box.h"
 
 #include <QApplication>
@@ -25,10 +24,9 @@ constexpr int CapsCode = 20;
 
 class TBenchHost : public TMacroEditorHost, public TMacroKeySelection {
 public:
-    TDesktopServices Desktop;
     TProfileDocument* Document = nullptr;
     TKBKey* Key = nullptr;
-    TServices& Services() override { return Desktop; }
+    TServices& Services() override { return BenchServices(); }
     TProfileDocument& EditedDocument() override { return *Document; }
     void MacroInfoChanged() override {}
     TKBKey* SelectedKey() const override { return Key; }
@@ -42,7 +40,6 @@ public:
     int ProfileNumber() const override { return 1; }
     QRect KeyboardArea() const override { return QRect(0, 0, 1200, 300); }
     void MacroEditorShown(bool) override {}
-    TServices& Services() const override { return BenchServices(); }
 };
 
 struct TBench {

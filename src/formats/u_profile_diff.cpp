@@ -317,7 +317,8 @@ TProfileDiff DiffTexts(const QStringList& before, const QStringList& after, cons
     (b.get()->*parse)(after, nullptr);
     TProfileDiff diff = compare(*a, *b);
     if (diff.IsEmpty() && (a.get()->*build)() != (b.get()->*build)())
-        diff.Changes.append({0, -1, QStringLiteral("the files differ in ways not named here")});
+        diff.Changes.append(
+            {0, -1, QStringLiteral("the files differ in ways not named here"), QString(), QString()});
     return diff;
 }
 

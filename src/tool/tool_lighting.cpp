@@ -32,8 +32,8 @@ void ShowLayer(const TBaseKeyService& service, int layerIndex, QTextStream& out)
     for (int k = 0; k < layer->Keys.Count(); ++k) {
         const TKBKey* key = layer->Keys.Items(k);
         if (key->KeyColour != NoColour && key->DefaultKey)
-            out << "  " << KeyShownName(key->DefaultKey.get()) << ": "
-                << ColourToText(key->KeyColour, false) << "\n";
+            out << "  " << KeyShownName(key->DefaultKey.get()) << ": " << ColourToText(key->KeyColour, false)
+                << "\n";
     }
 }
 

@@ -95,9 +95,7 @@ public:
         Session.AppName = QStringLiteral("Quillmap App");
     }
 
-    ~TMainWindowFixture()
-    {
-    }
+    ~TMainWindowFixture() {}
 
     // Starts as the program does with --vdrive Root.
     void UseRootAsVDrive() { InitialiseSession(Session, Root, Root); }

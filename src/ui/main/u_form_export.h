@@ -20,8 +20,7 @@ public:
     static constexpr int DesignHeight = 191;
 
     TFormExport(TServices& services, const TBaseKeyService& service, const TFileService& files,
-                const QString& layoutFilePath,
-                const QString& lightingFilePath, QWidget* parent = nullptr);
+                const QString& layoutFilePath, const QString& lightingFilePath, QWidget* parent = nullptr);
 
     void btnAcceptClick();
     void checkBoxClick(QCheckBox* box);

@@ -76,7 +76,8 @@ void TFormMain::btnSheetClick()
 
 void TFormMain::btnHelpClick()
 {
-    ShowHelp(FServices, this, FSession.AppName, FFileService->KbdFirmware.Text, FFileService->LedFirmware.Text);
+    ShowHelp(FServices, this, FSession.AppName, FFileService->KbdFirmware.Text,
+             FFileService->LedFirmware.Text);
 }
 
 } // namespace quillmap

@@ -57,8 +57,8 @@ public:
     static constexpr int DesignWidth = 840;
     static constexpr int DesignHeight = 620;
 
-    TFormSheet(TServices& services, const TBaseKeyService& service, int profileNumber, const QString& vdriveRoot,
-               QWidget* parent = nullptr);
+    TFormSheet(TServices& services, const TBaseKeyService& service, int profileNumber,
+               const QString& vdriveRoot, QWidget* parent = nullptr);
     ~TFormSheet() override;
 
     void btnPrintClick();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
+#include "support/fake_services.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_border_line.h"

@@ -2,9 +2,9 @@
 // The action panel's pop-up lists: every list's items and codes, opening and closing, look and
 // placement, what a chosen item assigns (Fn Toggle and Fn Shift on both layers, nothing else),
 // the single actions, and the Multimodifers firmware notice that demo mode skips.
+#include "dialog_services.h"
 #include "support/form_control.h"
 #include "support/main_window_fixture.h"
-#include "dialog_services.h"
 
 #include "formats/u_base_key_service.h"
 #include "formats/u_profile_document.h"

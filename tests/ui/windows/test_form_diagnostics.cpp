@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_desktop_folder.h"
 #include "session/u_clock.h"
@@ -7,6 +6,7 @@
 #include "session/u_messages.h"
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
+#include "support/fake_services.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_picture_button.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/version_server.h"
 
-#include "support/fake_services.h"
 #include "formats/u_base_key_service.h"
 #include "platform/u_http.h"
 #include "session/u_file_service.h"
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
+#include "support/fake_services.h"
 #include "ui/common/u_key_hook.h"
 #include "ui/common/u_user_dialog.h"
 #include "ui/widgets/u_result_panel.h"

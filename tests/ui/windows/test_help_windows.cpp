@@ -36,15 +36,9 @@ private slots:
         FSession.AppName = QStringLiteral("Quillmap App");
     }
 
-    void init()
-    {
-        FServices = std::make_unique<TFakeServices>();
-    }
+    void init() { FServices = std::make_unique<TFakeServices>(); }
 
-    void cleanup()
-    {
-        FServices.reset();
-    }
+    void cleanup() { FServices.reset(); }
 
     void helpWindow()
     {

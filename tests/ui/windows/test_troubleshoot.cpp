@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fake_services.h"
 #include "session/u_web_addresses.h"
+#include "support/fake_services.h"
 #include "ui/widgets/u_picture_button.h"
 #include "ui/windows/u_form_troubleshoot.h"
 
@@ -20,10 +20,7 @@ private slots:
         QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
     }
 
-    void init()
-    {
-        FServices = std::make_unique<testing::TFakeServices>();
-    }
+    void init() { FServices = std::make_unique<testing::TFakeServices>(); }
 
     void cleanup()
     {
