@@ -7,6 +7,7 @@
 #include "session/u_history.h"
 #include "session/u_session.h"
 #include "session/u_vdrive.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,25 +16,13 @@
 #include <QTest>
 
 using namespace quillmap;
+using quillmap::testing::ReadBytes;
+using quillmap::testing::WriteBytes;
 
 namespace {
 
 const QByteArray LayoutBytes("[caps]>[esc]\r\n");
 const QString FolderRefusal = QStringLiteral(" is a link; the program only writes into plain folders");
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file below folder, relative to it, in a stable order.
 QStringList Files(const QString& folder)

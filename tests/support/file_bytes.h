@@ -2,14 +2,18 @@
 #pragma once
 // Bytes in and out of a file, as the save tests set up and check it.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTest>
 
 namespace quillmap::testing {
 
+// Makes the file's folder where it is missing.
 inline void WriteBytes(const QString& path, const QByteArray& bytes)
 {
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
